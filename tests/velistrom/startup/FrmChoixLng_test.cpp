@@ -1,0 +1,160 @@
+#include "velistrom/startup/FrmChoixLng.h"
+
+#include "platform/forms/App.h"
+#include "tests/common/LangFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestEnv.h"
+#include "velistrom/helpers/GlobTextes.h"
+#include "velistrom/startup/LangLoader.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+// The start-up form against a fresh data folder, with the language files in a
+// folder of the test's own and message boxes logged.
+class StartForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program.isValid());
+    dataFolder = testenv::dataHome() + "/Velistrom";
+    startup::setDossierLangues(program.path());
+    for (const char* code : {"ConstPRJF", "ConstPRJA"}) {
+      langtest::LangLines l;
+      l.texts[0] = QByteArray("000 \"") + code + "\"";
+      writeFile(program.filePath(QString(code) + "_codN.txt"), langtest::scrambled(l));
+    }
+    startup::setSplashHook([this] {
+      ++splashShown;
+      splashAfterMs = clock.isValid() ? clock.elapsed() : -1;
+    });
+  }
+  void TearDown() override {
+    frmChoixLng.destroyNow();
+    startup::setSplashHook(nullptr);
+    startup::setDossierLangues(QString());
+  }
+  QString spoken() const { return dataFolder + "/spoken.txt"; }
+
+  // Clicks the middle of a flag as the user would.
+  static void click(vb::Image& flag) {
+    QWidget* w = flag.form().widget();
+    const QPoint centre(vb::twipsToPixels(flag.Left() + flag.Width() / 2),
+                        vb::twipsToPixels(flag.Top() + flag.Height() / 2));
+    QWidget* target = w->childAt(centre);
+    const QPoint at = target ? target->mapFrom(w, centre) : centre;
+    QTest::mouseClick(target ? target : w, Qt::LeftButton, {}, at);
+  }
+
+  bool waitForSplash(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (splashShown == 0 && t.elapsed() < ms) QTest::qWait(10);
+    return splashShown > 0;
+  }
+
+  QTemporaryDir program;
+  QString dataFolder;
+  int splashShown = 0;
+  qint64 splashAfterMs = -1;
+  QElapsedTimer clock;
+};
+
+TEST_F(StartForm, FirstStartAsksWritesTheCodeAndLoadsHalfASecondLater) {
+  ASSERT_FALSE(QDir(dataFolder).exists());
+  frmChoixLng().Show();
+  ASSERT_TRUE(frmChoixLng.existing());
+  EXPECT_TRUE(frmChoixLng->Visible());
+  EXPECT_TRUE(QDir(dataFolder).exists()) << "the data folder is made with its parents";
+  EXPECT_EQ(gDossLng, dataFolder);
+
+  clock.start();
+  click(frmChoixLng->Image1);
+  EXPECT_EQ(readFile(spoken()), "ConstPRJF\r\n");
+  EXPECT_EQ(frmChoixLng->Image1.BorderStyle(), 1);
+  EXPECT_EQ(splashShown, 0) << "the loader waits for the timer";
+  ASSERT_TRUE(waitForSplash(3000));
+  EXPECT_GE(splashAfterMs, 450);
+  EXPECT_EQ(gCodeLng, "ConstPRJF");
+  EXPECT_EQ(gLng000, "ConstPRJF");
+  EXPECT_FALSE(frmChoixLng.existing()) << "the form unloads after the hand-over";
+  QTest::qWait(700);
+  EXPECT_EQ(splashShown, 1);
+}
+
+TEST_F(StartForm, ASecondClickWithinTheHalfSecondWins) {
+  frmChoixLng().Show();
+  clock.start();
+  click(frmChoixLng->Image1);
+  QTest::qWait(100);
+  click(frmChoixLng->Image2);
+  EXPECT_EQ(readFile(spoken()), "ConstPRJA\r\n");
+  EXPECT_EQ(frmChoixLng->Image2.BorderStyle(), 1);
+  EXPECT_EQ(frmChoixLng->Image1.BorderStyle(), 0);
+  ASSERT_TRUE(waitForSplash(3000));
+  EXPECT_LT(splashAfterMs, 450 + 100 + 250) << "the count runs from the first click";
+  EXPECT_EQ(gLng000, "ConstPRJA");
+  QTest::qWait(700);
+  EXPECT_EQ(splashShown, 1);
+}
+
+TEST_F(StartForm, AKnownLanguageLoadsAtOnceWithoutAWindow) {
+  ASSERT_TRUE(QDir().mkpath(dataFolder));
+  writeFile(spoken(), "ConstPRJA\r\n");
+  frmChoixLng().Show();
+  EXPECT_FALSE(frmChoixLng.existing());
+  EXPECT_EQ(splashShown, 1);
+  EXPECT_EQ(gLng000, "ConstPRJA");
+  EXPECT_TRUE(testenv::dialogs().shown().empty());
+}
+
+TEST_F(StartForm, AnUnusableChoiceIsAskedAgain) {
+  for (const QByteArray& content : {QByteArray(), QByteArray("\r\n"), QByteArray("ConstPRJX\r\n")}) {
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    writeFile(spoken(), content);
+    frmChoixLng().Show();
+    ASSERT_TRUE(frmChoixLng.existing()) << content.constData();
+    EXPECT_TRUE(frmChoixLng->Visible());
+    EXPECT_EQ(splashShown, 0);
+    EXPECT_EQ(readFile(spoken()), content) << "left alone until a flag is clicked";
+    frmChoixLng.destroyNow();
+  }
+}
+
+TEST_F(StartForm, ADamagedLanguageFileEndsTheStartWithAMessage) {
+  ASSERT_TRUE(QDir().mkpath(dataFolder));
+  writeFile(spoken(), "ConstPRJF\r\n");
+  langtest::LangLines l;
+  l.texts[2] = "004 \"wrong\"";
+  writeFile(program.filePath("ConstPRJF_codN.txt"), langtest::scrambled(l));
+  testenv::dialogs().expectMsgBox("Permanent Error ....", vb::vbOK);
+  frmChoixLng().Show();
+  testenv::dialogs().verify();
+  EXPECT_FALSE(frmChoixLng.existing());
+  EXPECT_EQ(splashShown, 0);
+  ASSERT_EQ(testenv::dialogs().shown().size(), 1u);
+  const auto& box = testenv::dialogs().shown()[0];
+  EXPECT_EQ(box.icon, "critical");
+  EXPECT_EQ(box.title, vb::App.Title());
+  EXPECT_EQ(box.text, "Permanent Error ....");
+  EXPECT_TRUE(vb::loadedForms().empty()) << "no window is left, so the run ends";
+}
+
+}  // namespace
