@@ -1,0 +1,54 @@
+#pragma once
+// A real notification-area host (Debian's trayer) on the test's X server, for
+// as long as the object lives. ok() is false when trayer is missing or the
+// tray did not come up.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QThread>
+
+namespace testsupport {
+
+class TrayHost {
+ public:
+  TrayHost() {
+    const QString trayer = QStandardPaths::findExecutable("trayer");
+    if (trayer.isEmpty()) return;
+    process_.start(trayer, {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"});
+    if (!process_.waitForStarted(5000)) return;
+    ok_ = waitFor(true, 10000);
+  }
+  ~TrayHost() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.terminate();
+      if (!process_.waitForFinished(3000)) {
+        process_.kill();
+        process_.waitForFinished(3000);
+      }
+    }
+    waitFor(false, 5000);
+  }
+  TrayHost(const TrayHost&) = delete;
+  TrayHost& operator=(const TrayHost&) = delete;
+
+  bool ok() const { return ok_; }
+
+  // Waits (letting events run) until the tray is there, or gone.
+  static bool waitFor(bool available, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (QSystemTrayIcon::isSystemTrayAvailable() != available && t.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QThread::msleep(20);
+    }
+    return QSystemTrayIcon::isSystemTrayAvailable() == available;
+  }
+
+ private:
+  QProcess process_;
+  bool ok_ = false;
+};
+
+}  // namespace testsupport
