@@ -20,6 +20,7 @@ Bureau reel() {
   };
   b.fenetreActive = [] { return platform::windowFrameRect(platform::activeWindow()); };
   b.monitorCount = [] { return platform::monitorCount(); };
+  b.virtuel = [] { return platform::rootRect(); };
   b.warpPointer = [](QPoint at) { platform::warpPointer(at); };
   b.drawPointer = [](QImage& img, quint32 h, QPoint at) { return platform::drawPointer(img, h, at); };
   return b;

@@ -16,6 +16,7 @@ struct Bureau {
   std::function<QRect()> ecran;              // the whole desktop, screen pixels
   std::function<QRect()> fenetreActive;      // the foreground window's frame; null when none
   std::function<int()> monitorCount;         // 1: one screen wide
+  std::function<QRect()> virtuel;            // the root window: every monitor, screen pixels
   std::function<void(QPoint)> warpPointer;   // SetCursorPos, screen pixels
   // Draws the pointer `handle` with its hotspot at the point; false when unknown.
   std::function<bool(QImage&, quint32, QPoint)> drawPointer;

@@ -499,11 +499,27 @@ bool FrmFull::grabFailed() {
   return false;
 }
 
-bool FrmFull::InitFull(int numB) {
+// One monitor: the primary screen. More: the whole root window, so that a
+// wider second monitor is reached too (two equal ones give twice the primary);
+// twice the primary when the desktop gives no size.
+int FrmFull::frozenWidthPixels() const {
   const int sw = vb::twipsToPixels(vb::Screen.Width());
-  const int h = vb::twipsToPixels(vb::Screen.Height());
   const int monitors = core::bureau().monitorCount ? core::bureau().monitorCount() : 1;
-  const int w = monitors != 1 ? 2 * sw : sw;
+  if (monitors == 1) return sw;
+  const QRect root = core::bureau().virtuel ? core::bureau().virtuel() : QRect();
+  return root.width() > 0 ? root.width() : 2 * sw;
+}
+
+// How far keypad plus and Tab shift the view sideways: the part of the frozen
+// desktop beyond the primary screen, one screen when there is none.
+std::int32_t FrmFull::sideShift() const {
+  const std::int32_t beyond = Picture1.Width() - vb::Screen.Width();
+  return beyond > 0 ? beyond : vb::Screen.Width();
+}
+
+bool FrmFull::InitFull(int numB) {
+  const int h = vb::twipsToPixels(vb::Screen.Height());
+  const int w = frozenWidthPixels();
   if (!gAnnuler && !makeBuffers(w, h, numB)) return false;
 
   geo_.setRectAjust(gRectAjust);
@@ -737,7 +753,7 @@ void FrmFull::Picture1_KeyDown(int& KeyCode, int Shift) {
     case vb::vbKeySubtract: return keypadMinus();
     case vb::vbKeyAdd: return keypadPlus();
     case vb::vbKeyTab:
-      Picture1.setLeft(vb::Screen.Width());
+      Picture1.setLeft(sideShift());
       Timavert.setEnabled(false);
       break;
     case vb::vbKeyRight:
@@ -874,7 +890,7 @@ void FrmFull::keypadMinus() {
 }
 
 void FrmFull::keypadPlus() {
-  if (-vb::Screen.Width() < Picture1.Left()) {
+  if (-sideShift() < Picture1.Left()) {
     Picture1.setLeft(Picture1.Left() - 300);
     geo_.pictClaire().setLeft(0);
     const int monitors = core::bureau().monitorCount ? core::bureau().monitorCount() : 1;

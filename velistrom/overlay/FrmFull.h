@@ -151,6 +151,8 @@ class FrmFull : public vb::Form {
   void grabInput();
   void releaseInput();
   bool makeBuffers(int widthPx, int heightPx, int numB);
+  int frozenWidthPixels() const;
+  std::int32_t sideShift() const;
   bool grabFailed();
   void copyClearView();
   void endGestures();

@@ -180,7 +180,7 @@ class SelGeometry {
   // button (1) it takes the start geometry and runs that handle's timer.
   int BougCoin(int uncoin, int boutonSour);
   void stopHandleDrags();  // every Timboug off (release, pointer outside)
-  // Start geometry of the drag; the form copies selX / selY into gSelX / gSelY.
+  // Start geometry of the drag, for the resize; gSelX / gSelY are the validation's alone.
   std::int32_t LargDepl() const { return largDepl_; }
   std::int32_t HautDepl() const { return hautDepl_; }
   std::int32_t selX() const { return selX_; }

@@ -252,3 +252,23 @@ TEST_F(OverlayTest, TwoMonitorsScrollWithoutAWarning) {
   press(f, 109);
   EXPECT_EQ(f.Picture1.Left(), -600);
 }
+
+// Tab and keypad plus shift the view by the desktop's part beyond the primary
+// screen: one screen beside an equal monitor, two beside one twice as wide.
+TEST_F(OverlayTest, TabAndKeypadPlusReachAllOfAWiderSecondMonitor) {
+  monitors = 2;
+  const int W = vb::Screen.Width();
+  for (int screensBeside : {1, 2}) {
+    SCOPED_TRACE(screensBeside);
+    desktop = QRect(0, 0, (1 + screensBeside) * sw(), sh());
+    FrmFull& f = open(0);
+    EXPECT_EQ(f.Picture1.Width(), (1 + screensBeside) * W);
+    press(f, 9);  // Tab
+    EXPECT_EQ(f.Picture1.Left(), screensBeside * W);
+    f.Picture1.setLeft(0);
+    for (int i = 0; i < screensBeside * W / 300 + 5; ++i) press(f, 107);
+    EXPECT_LE(f.Picture1.Left(), -screensBeside * W);
+    EXPECT_GT(f.Picture1.Left(), -screensBeside * W - 300);
+    f.Hide();
+  }
+}

@@ -32,6 +32,8 @@ class OverlayTwoMonitors : public OverlayTest, public ::testing::WithParamInterf
     OverlayTest::SetUp();
     monitors = 2;
     screens = {inPixels(GetParam().primary, sw(), sh()), inPixels(GetParam().other, sw(), sh())};
+    desktop = QRect(0, 0, 1, 1);
+    for (const QRect& s : screens) desktop |= s;
     // The root window: each grab's pattern where a monitor lies, black elsewhere.
     core::bureau().grab = [this](const QRect& r) {
       ++grabs;
@@ -60,7 +62,8 @@ class OverlayTwoMonitors : public OverlayTest, public ::testing::WithParamInterf
 TEST_P(OverlayTwoMonitors, DoubleHeightSeamsAndCaptureCoverBothMonitors) {
   FrmFull& f = open(0);
   ASSERT_TRUE(f.InitFull(1));
-  const int w = 2 * sw(), h = sh();
+  // As wide as the desktop, so that every monitor is reached; one screen high.
+  const int w = desktop.width(), h = sh();
   ASSERT_EQ(grabRects.at(1), QRect(0, 0, w, h));
   for (const QImage* strip : {&f.PictHaut, &f.PictBas, &f.PictHautSel, &f.PictBasSel})
     EXPECT_EQ(strip->size(), QSize(w, h));

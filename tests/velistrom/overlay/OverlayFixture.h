@@ -108,6 +108,7 @@ class OverlayTest : public ::testing::Test {
       return pattern(r, grabs);
     };
     p.monitorCount = [this] { return monitors; };
+    p.virtuel = [this] { return desktop.isNull() ? QRect(0, 0, monitors * sw(), sh()) : desktop; };
     p.warpPointer = [this](QPoint q) { warps.push_back(q); };
     p.drawPointer = [this](QImage& img, quint32 h, QPoint at) {
       pointers.push_back({h, at, img.size()});
@@ -164,6 +165,7 @@ class OverlayTest : public ::testing::Test {
   RecordingMain main;
   int grabs = 0;
   int monitors = 1;
+  QRect desktop;  // the root window; null: `monitors` screens like the primary, side by side
   std::vector<QRect> grabRects;
   std::vector<QPoint> warps;
   std::vector<PointerCall> pointers;

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# with-two-monitors.sh CMD...  runs CMD on an X server of its own with two
-# 1920x1080 monitors side by side and openbox, then stops them.
+# with-two-monitors.sh [--left WIDTH] CMD...  runs CMD on an X server of its
+# own with two monitors side by side and openbox, then stops them: the primary
+# on the left, WIDTH pixels wide (1920 by default), the other one the rest.
 # Xorg's dummy driver gives one 3840x1080 screen; `xrandr --setmonitor` splits
 # it. Xorg takes a configuration file from any path only as root: elsewhere the
 # test is skipped (77).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+left=1920
+if [ "${1:-}" = "--left" ]; then
+  left=$2
+  shift 2
+fi
+right=$((3840 - left))
 if [ "$(id -u)" -ne 0 ]; then
   echo "skipped: Xorg with the two-monitor configuration needs root" >&2
   exit 77
@@ -41,8 +48,9 @@ fi
 export DISPLAY=":$num"
 output=$(xrandr | awk '$2 == "connected" { print $1; exit }')
 xrandr --output "$output" --primary
-xrandr --setmonitor A 1920/508x1080/286+0+0 "$output" >/dev/null
-xrandr --setmonitor B 1920/508x1080/286+1920+0 none >/dev/null
+# Millimetres at the same 96 dots per inch on both.
+xrandr --setmonitor A "$left/$((left * 254 / 960))x1080/286+0+0" "$output" >/dev/null
+xrandr --setmonitor B "$right/$((right * 254 / 960))x1080/286+$left+0" none >/dev/null
 if [ "$(xrandr --listmonitors | head -n 1)" != "Monitors: 2" ]; then
   echo "xrandr did not split the screen into two monitors:" >&2
   xrandr --listmonitors >&2
