@@ -621,6 +621,31 @@ QImage mailMark() {  // 200 x 150 twips
   return img;
 }
 
+// The about box's web button: a globe of meridians and parallels.
+QImage webGlobe() {  // 300 x 300 twips
+  QImage img = canvas(20, 20);
+  QPainter p(&img);
+  p.setRenderHints(smooth());
+  const QPointF c(10, 10);
+  const double r = 8.6;
+  QRadialGradient sea(c - QPointF(3, 3), r * 1.6);
+  sea.setColorAt(0, pal::light);
+  sea.setColorAt(1, pal::bright);
+  p.setPen(Qt::NoPen);
+  p.setBrush(sea);
+  p.drawEllipse(c, r, r);
+  p.setPen(stroke(pal::white, 1.1));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(c, r * 0.45, r);                               // two meridians
+  segment(p, {c.x(), c.y() - r}, {c.x(), c.y() + r}, pal::white, 1.1);
+  segment(p, {c.x() - r, c.y()}, {c.x() + r, c.y()}, pal::white, 1.1);  // the equator
+  const double y = r * 0.5, half = std::sqrt(r * r - y * y);
+  for (double dy : {-y, y}) segment(p, {c.x() - half, c.y() + dy}, {c.x() + half, c.y() + dy}, pal::white, 1.0);
+  p.setPen(stroke(pal::ink, 1.3));
+  p.drawEllipse(c, r, r);
+  return img;
+}
+
 QImage slideArrow() {  // points left: the list window slides off that way
   QImage img = canvas(16, 16);
   QPainter p(&img);
@@ -934,6 +959,7 @@ std::map<std::string, Writer> allResources() {
   out["Capture.wav"] = [](const QString& path) { return writeBytes(path, wavFile(tickSound())); };
   png("mark_saved.png", savedMark);
   png("mark_mail.png", mailMark);
+  png("about_web.png", webGlobe);
   png("slide_arrow.png", slideArrow);
   // Portrait 1500 x 1995 twips and landscape 1995 x 1500, as the start-up form shows them.
   png("flag_fr.png", [] { return DrapeauFrancais(QSize(100, 133)); });

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
@@ -26,6 +27,7 @@
 #include <QTextStream>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -76,7 +78,15 @@ struct Shots {
     for (int k = 0; k < help::kMenus; ++k) {
       const help::MenuTitre& m = help::MenusPage0()[k];
       auto* l = new QLabel(Clean(t.txtLng[menus[k]]), &page);
-      l->setGeometry(m.from + 2, 24, m.to - m.from - 3, 22);
+      // The label is the title's own box, so the list records what shows; a
+      // title wider than its zone takes a smaller font instead of losing letters.
+      const int room = m.to - m.from - 3;
+      QFont font = l->font();
+      while (QFontMetrics(font).horizontalAdvance(l->text()) > room && font.pointSizeF() > 5)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+      l->setFont(font);
+      const int w = QFontMetrics(font).horizontalAdvance(l->text());
+      l->setGeometry(m.from + 2 + (room - w) / 2, 24, w, 22);
       l->setAlignment(Qt::AlignCenter);
       parts.push_back({100 + k, l});
     }

@@ -667,12 +667,19 @@ void Form::Move(int left, std::optional<int> top, std::optional<int> width, std:
   geomPx_ = outerRectPx();
 }
 
-void Form::keepOnScreen() {
+QRect Form::screenArea() const {
   QScreen* s = widget_->screen() ? widget_->screen() : QGuiApplication::primaryScreen();
-  if (!s) return;
+  if (!s) return {};
   const QRect a = s->availableGeometry();
-  const int areaLeft = pixelsToTwips(a.left()), areaTop = pixelsToTwips(a.top());
-  const int areaRight = pixelsToTwips(a.x() + a.width()), areaBottom = pixelsToTwips(a.y() + a.height());
+  const int left = pixelsToTwips(a.left()), top = pixelsToTwips(a.top());
+  return QRect(left, top, pixelsToTwips(a.x() + a.width()) - left, pixelsToTwips(a.y() + a.height()) - top);
+}
+
+void Form::keepOnScreen() {
+  const QRect a = screenArea();
+  if (a.isEmpty()) return;
+  const int areaLeft = a.left(), areaTop = a.top();
+  const int areaRight = a.x() + a.width(), areaBottom = a.y() + a.height();
   // The corner last: a window larger than the area starts at its top-left.
   const int left = std::max(areaLeft, std::min(Left(), areaRight - Width()));
   const int top = std::max(areaTop, std::min(Top(), areaBottom - Height()));

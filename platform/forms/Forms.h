@@ -197,6 +197,8 @@ class Form : public Container, public EventSinks {
   // for windows; one larger than that area goes to its top-left corner, so
   // its title bar stays on the screen. The size is kept.
   void keepOnScreen();
+  // That area of the window's screen, in twips (empty without a screen).
+  QRect screenArea() const;
   double ScaleWidth() const;
   double ScaleHeight() const;
   int ScaleMode() const { return scaleMode_; }

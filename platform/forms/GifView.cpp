@@ -2,8 +2,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QMovie>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vb {
 
@@ -48,12 +52,34 @@ void GifView::show_() {
   buffer->setParent(movie.get());
   if (movie->isValid() && movie->frameCount() != 1) {
     movie_ = std::move(movie);
+    QBuffer header(&bytes_);
+    header.open(QIODevice::ReadOnly);
+    const QSize natural = QImageReader(&header).size();
+    if (fitted_(natural) != natural) movie_->setScaledSize(fitted_(natural));
     l->setMovie(movie_.get());
     movie_->start();
     return;
   }
   still_ = QImage::fromData(bytes_);
-  if (!still_.isNull()) l->setPixmap(QPixmap::fromImage(still_));
+  if (still_.isNull()) return;
+  const QSize shown = fitted_(still_.size());
+  l->setPixmap(QPixmap::fromImage(shown == still_.size() ? still_
+                                                           : still_.scaled(shown, Qt::IgnoreAspectRatio,
+                                                                           Qt::SmoothTransformation)));
+}
+
+void GifView::setFitWithin(int width, int height) {
+  if (fitWithin_ == QSize(width, height)) return;
+  fitWithin_ = QSize(width, height);
+  show_();
+}
+
+QSize GifView::fitted_(QSize natural) const {
+  if (fitWithin_.isEmpty() || !natural.isValid()) return natural;
+  const QSize room(std::max(1, int(std::lround(container_.toPixels(fitWithin_.width())))),
+                   std::max(1, int(std::lround(container_.toPixels(fitWithin_.height())))));
+  if (natural.width() <= room.width() && natural.height() <= room.height()) return natural;
+  return natural.scaled(room, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 int GifView::frameCount() const {
@@ -63,7 +89,7 @@ int GifView::frameCount() const {
 
 QImage GifView::currentImage() const {
   if (movie_) return movie_->currentImage();
-  return still_;
+  return still_.isNull() ? QImage() : label(widget())->pixmap().toImage();
 }
 
 bool GifView::playing() const { return movie_ && movie_->state() == QMovie::Running; }
@@ -73,6 +99,7 @@ std::unique_ptr<ArrayElement> GifView::cloneForArray_(ArrayElement*) const {
   c->copyCommon(*this);
   c->path_ = path_;
   c->bytes_ = bytes_;
+  c->fitWithin_ = fitWithin_;
   c->show_();
   c->setVisible(false);
   return c;

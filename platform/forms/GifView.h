@@ -4,6 +4,7 @@
 #include "platform/forms/Controls.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -22,10 +23,14 @@ class GifView : public Control {
   void Navigate(const QString& path);
   // Reads the file shown again and starts it from its first frame.
   void Refresh() override;
+  // Pictures wider or taller than width x height (the container's units) show
+  // scaled down to fit, keeping their proportions; smaller ones show at their
+  // own size. 0 x 0, the default: every picture at its own size.
+  void setFitWithin(int width, int height);
   QString LocationURL() const { return path_; }
 
   // What is shown: the frame count of the animation (1 for a still picture, 0
-  // for none) and the current frame.
+  // for none) and the current frame, at the size it is drawn.
   int frameCount() const;
   QImage currentImage() const;
   bool playing() const;
@@ -34,7 +39,10 @@ class GifView : public Control {
 
  private:
   void show_();
+  // The size to draw a picture of this size at, pixels.
+  QSize fitted_(QSize natural) const;
   QString path_;
+  QSize fitWithin_;  // twips; empty: no limit
   QByteArray bytes_;
   std::unique_ptr<QMovie> movie_;
   QImage still_;

@@ -118,7 +118,7 @@ inline QString gifFolder() {
   return folder;
 }
 
-// A page the web-view windows cannot show here (no engine in the tests): the
+// A page the tutorial window cannot show here (no engine in the tests): the
 // address goes to the clipboard and a box says so.
 inline void expectNoPage() { testenv::dialogs().expectMsgBox(gLng154, vb::vbOK); }
 
@@ -209,11 +209,8 @@ inline const std::vector<Window>& everyWindow() {
          expectNoPage();
          return fromTheMainWindow(frmBrows);
        }},
-      {"FrmActua", "Velistrom",
-       [] () -> vb::Form& {
-         expectNoPage();
-         return fromTheMainWindow(frmActua);
-       }},
+      // Without an engine the news stays blank and says nothing.
+      {"FrmActua", "Velistrom", [] () -> vb::Form& { return fromTheMainWindow(frmActua); }},
       {"Frmaidfv", "Velistrom", [] () -> vb::Form& { return shown(frmAidfv()); }},
       {"FrmAidfn", "Velistrom", [] () -> vb::Form& { return shown(frmAidfn()); }},
       {"FrmAidOpt", "Velistrom", [] () -> vb::Form& { return shown(frmAidOpt()); }},

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <climits>
 
 #include "common/EnvoiXmlRpc.h"
 #include "platform/Shell.h"
@@ -31,6 +32,17 @@ constexpr int kKeyDelete = 46;
 QString NomHote() {
   const std::optional<QString> hote = envoi::AdresseHote();
   return hote ? QUrl(*hote).host() : QStringLiteral("?");
+}
+
+// The largest preview (twips) with which the window stays within its screen's
+// free area: beside it the list and its arrows while they show; around a
+// created GIF's preview the 100 and 2000 twips its window adds.
+QSize ApercuMax(const FrmGifAnim& f, bool avecListe) {
+  const QRect ecran = f.screenArea();
+  if (ecran.isEmpty()) return QSize(INT_MAX / 2, INT_MAX / 2);
+  const int autour =
+      avecListe ? f.Pictevaldim.Left() - 700 + f.ListUtiles.Width() + 40 + f.CdeB.Width() + 200 : 100;
+  return QSize(std::max(1, ecran.width() - autour), std::max(1, ecran.height() - 2000));
 }
 
 }  // namespace
@@ -136,8 +148,12 @@ void FrmGifAnim::MesurePremiere(const QString& path) {
   }
   if (image.isNull()) return;
   Pictevaldim.setPicture(image);
-  WebBrowsgif.setHeight(Pictevaldim.Height());
-  WebBrowsgif.setWidth(Pictevaldim.Width());
+  // A frame larger than the screen holds beside the rest of the window shows
+  // scaled down in a preview that fits; a smaller one keeps its own size.
+  const QSize max = ApercuMax(*this, !gGifDepuisCapt);
+  WebBrowsgif.setHeight(std::min(Pictevaldim.Height(), max.height()));
+  WebBrowsgif.setWidth(std::min(Pictevaldim.Width(), max.width()));
+  WebBrowsgif.setFitWithin(max.width(), max.height());
 }
 
 void FrmGifAnim::ChargementDossier() {
@@ -155,7 +171,8 @@ void FrmGifAnim::ChargementDossier() {
   for (const QString& nom : TramesDuDossier(noms)) ListUtiles.AddItem(nom);
   if (ListUtiles.ListCount() > 0) MesurePremiere(FichdossCapt.Path() + "/" + ListUtiles.List(0));
 
-  ListUtiles.setLeft(Pictevaldim.Left() + Pictevaldim.Width() - 700);
+  // After the preview, which may be narrower than the frame.
+  ListUtiles.setLeft(Pictevaldim.Left() + WebBrowsgif.Width() - 700);
   CdeH.setLeft(ListUtiles.Left() + ListUtiles.Width() + 40);
   CdeB.setLeft(CdeH.Left());
   // The list and its arrows beside the preview; a narrow first frame must not
@@ -321,9 +338,13 @@ void FrmGifAnim::CdeCreGif_Click() {
       return;
   }
 
-  // The preview takes the new GIF's own screen, as its descriptor gives it.
-  WebBrowsgif.setWidth(r.ecran.largeur * vb::Screen.TwipsPerPixelX() + 650);
-  WebBrowsgif.setHeight(r.ecran.hauteur * vb::Screen.TwipsPerPixelY() + 700);
+  // The preview takes the new GIF's own screen, as its descriptor gives it,
+  // with a page's margins; where the screen cannot hold the window around
+  // that, it takes the room there is and shows the GIF scaled down.
+  const QSize max = ApercuMax(*this, false);
+  WebBrowsgif.setWidth(std::min(r.ecran.largeur * vb::Screen.TwipsPerPixelX() + 650, max.width()));
+  WebBrowsgif.setHeight(std::min(r.ecran.hauteur * vb::Screen.TwipsPerPixelY() + 700, max.height()));
+  WebBrowsgif.setFitWithin(std::max(1, max.width() - 650), std::max(1, max.height() - 700));
   WebBrowsgif.Navigate(CheminGif);
   vb::DoEvents();
   ListUtiles.setVisible(false);
@@ -331,8 +352,7 @@ void FrmGifAnim::CdeCreGif_Click() {
   CdeB.setVisible(false);
   setWidth(WebBrowsgif.Width() < 9000 ? 9000 : WebBrowsgif.Width() + 100);
   setHeight(WebBrowsgif.Height() + 2000);
-  // Grown, the window may stick out of the screen; a GIF larger than the
-  // screen keeps its size, with the title bar in reach.
+  // Grown, the window may stick out of the screen.
   keepOnScreen();
   vb::MsgBox(gLng245 + gRepSauve + "\r\n" + gLng246 + QFileInfo(CheminGif).fileName(),
              vb::vbInformation);

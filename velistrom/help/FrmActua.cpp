@@ -27,9 +27,6 @@ FrmActua::FrmActua() : vb::Form("FrmActua"), Webre1(*this, "Webre1"), CdeQuit(*t
     int KeyCode = kToucheQ;
     Form_KeyDown(KeyCode, 2);
   });
-  Webre1.onNavigateComplete = [](bool ok) {
-    if (!ok) help::PageIndisponible(gLng200);
-  };
 }
 
 void FrmActua::Form_Load() {
@@ -41,11 +38,11 @@ void FrmActua::Form_Load() {
   CdeQuit.setLeft(std::max(0, Width() - CdeQuit.Width() - 50));
   CdeQuit.setCaption(gTxtQuitter);
   CdeQuit.ZOrder(0);
-  // A page that cannot be shown would otherwise end the program.
+  // A page that cannot be shown would otherwise end the program; the news
+  // then stays blank, and the user's clipboard is left alone.
   try {
     Webre1.Navigate(gLng200);
   } catch (const std::exception&) {
-    help::PageIndisponible(gLng200);
   }
 }
 

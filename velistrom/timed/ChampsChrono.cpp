@@ -4,6 +4,7 @@
 #include "platform/forms/Forms.h"
 #include "velistrom/helpers/NomsSauv.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace timed {
@@ -54,10 +55,10 @@ void ChampsChrono::regle(int i) {
 void ChampsChrono::affecter(int i, const QString& texte) { changer(i, texte); }
 
 void ChampsChrono::taper(int i, const QString& texte) {
-  QString chiffres;
-  for (QChar ch : texte)
-    if (ch >= u'0' && ch <= u'9') chiffres += ch;
-  changer(i, chiffres);
+  // Only plain digits count as a number here: a sign, a point, an exponent or
+  // "&H" would let a field hold a negative, fractional or hexadecimal time.
+  const bool chiffres = std::all_of(texte.begin(), texte.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+  changer(i, chiffres ? texte : QString());
 }
 
 void ChampsChrono::plus(int i) {

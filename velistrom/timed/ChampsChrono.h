@@ -35,8 +35,8 @@ class ChampsChrono {
   void ouvrir(const QTime& maintenant, int intervalleMs);
   // A text set by code: the change rule runs on it.
   void affecter(int i, const QString& texte);
-  // A text typed by the user: only its digits are kept (a time field takes no
-  // sign, point or letter), then the change rule runs.
+  // A text typed by the user: anything but plain digits is not a number, so
+  // the field falls back to "00" ("0000" for the milliseconds).
   void taper(int i, const QString& texte);
   void plus(int i);
   void moins(int i);

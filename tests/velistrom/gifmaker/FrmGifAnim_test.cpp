@@ -140,24 +140,27 @@ TEST_F(GifMaker, FolderCreationFollowsTheListAndKeepsTheUsersFiles) {
 
 // The preview takes the new GIF's own screen (its largest frame width and
 // height) and the window grows from it; wherever it stood, the window then lies
-// within the screen, or starts at its top-left corner when it is larger.
+// within the screen. A GIF larger than the screen holds gets the room there is,
+// shown scaled down in it with its proportions kept.
 TEST_F(GifMaker, ThePreviewFollowsTheGifsScreenAndTheWindowStaysOnTheScreen) {
   const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
   const QSize over = free.size() + QSize(120, 80);
+  const int screenLeft = free.left() * 15, screenTop = free.top() * 15;
+  const int screenRight = (free.x() + free.width()) * 15, screenBottom = (free.y() + free.height()) * 15;
   const struct {
     const char* name;
     std::vector<QSize> frames;
     int previewWidth, previewHeight, width, height;
+    QSize shown;
   } cases[] = {
       {"300 x 100 and 200 x 250", {{300, 100}, {200, 250}}, 300 * 15 + 650, 250 * 15 + 700, 9000,
-       250 * 15 + 700 + 2000},
+       250 * 15 + 700 + 2000, {300, 250}},
       {"a preview 9000 twips wide or more", {{600, 80}, {20, 100}}, 600 * 15 + 650, 100 * 15 + 700,
-       600 * 15 + 650 + 100, 100 * 15 + 700 + 2000},
-      {"larger than the screen", {{over.width(), 40}, {40, over.height()}}, over.width() * 15 + 650,
-       over.height() * 15 + 700, over.width() * 15 + 750, over.height() * 15 + 2700},
+       600 * 15 + 650 + 100, 100 * 15 + 700 + 2000, {600, 100}},
+      {"larger than the screen", {{over.width(), 40}, {40, over.height()}}, free.width() * 15 - 100,
+       free.height() * 15 - 2000, free.width() * 15, free.height() * 15,
+       over.scaled((free.width() * 15 - 750) / 15, (free.height() * 15 - 2700) / 15, Qt::KeepAspectRatio)},
   };
-  const int screenLeft = free.left() * 15, screenTop = free.top() * 15;
-  const int screenRight = (free.x() + free.width()) * 15, screenBottom = (free.y() + free.height()) * 15;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FrmGifAnim& f = openFolder({"a.gif", "b.gif"}, c.frames);
@@ -167,19 +170,58 @@ TEST_F(GifMaker, ThePreviewFollowsTheGifsScreenAndTheWindowStaysOnTheScreen) {
     testenv::dialogs().verify();
     EXPECT_EQ(f.WebBrowsgif.Width(), c.previewWidth);
     EXPECT_EQ(f.WebBrowsgif.Height(), c.previewHeight);
+    EXPECT_EQ(f.WebBrowsgif.currentImage().size(), c.shown);
     EXPECT_EQ(f.Width(), c.width);
     EXPECT_EQ(f.Height(), c.height);
-    if (c.width <= screenRight - screenLeft && c.height <= screenBottom - screenTop) {
-      EXPECT_GE(f.Left(), screenLeft);
-      EXPECT_GE(f.Top(), screenTop);
-      EXPECT_LE(f.Left() + f.Width(), screenRight);
-      EXPECT_LE(f.Top() + f.Height(), screenBottom);
-    } else {
-      EXPECT_EQ(f.Left(), screenLeft);
-      EXPECT_EQ(f.Top(), screenTop);
-    }
+    EXPECT_GE(f.Left(), screenLeft);
+    EXPECT_GE(f.Top(), screenTop);
+    EXPECT_LE(f.Left() + f.Width(), screenRight);
+    EXPECT_LE(f.Top() + f.Height(), screenBottom);
     frmGifAnim.destroyNow();
     for (const QString& n : saved()) QFile::remove(gRepSauve + "/" + n);
+  }
+}
+
+// Before a creation, a first frame wider than the screen leaves beside it
+// shrinks the preview, so the list and its arrows stay on the screen; a frame
+// that fits keeps its own size, and so do the others as long as they fit.
+TEST_F(GifMaker, AFrameTooWideForTheScreenShrinksThePreviewBesideTheList) {
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    const char* name;
+    QSize frame;
+    bool scaled;
+  } cases[] = {
+      {"64 x 64", {64, 64}, false},
+      {"as wide as the screen", {free.width(), 100}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrmGifAnim& f = openFolder({"a.gif", "b.gif"}, {c.frame, c.frame * 2});
+    EXPECT_LE(f.Width(), free.width() * 15);
+    EXPECT_LE(f.CdeB.Left() + f.CdeB.Width(), f.Width());
+    EXPECT_EQ(f.ListUtiles.Left(), f.WebBrowsgif.Left() + f.WebBrowsgif.Width() + 60);
+    if (c.scaled) {
+      EXPECT_LT(f.WebBrowsgif.Width(), f.Pictevaldim.Width());
+    } else {
+      EXPECT_EQ(f.WebBrowsgif.Width(), f.Pictevaldim.Width());
+      EXPECT_EQ(f.WebBrowsgif.Height(), f.Pictevaldim.Height());
+      EXPECT_EQ(f.WebBrowsgif.currentImage().size(), c.frame);
+    }
+    // The second frame, twice as large, shown from the list.
+    for (int i : {0, 1}) {
+      f.Apercu(i);
+      const QSize shown = f.WebBrowsgif.currentImage().size();
+      const QSize frame = c.frame * (i + 1);
+      if (!c.scaled) {
+        EXPECT_EQ(shown, frame) << i;
+        continue;
+      }
+      EXPECT_LE(shown.width() * 15, f.WebBrowsgif.Width()) << i;
+      EXPECT_NEAR(double(shown.width()) / shown.height(), double(frame.width()) / frame.height(), 0.05) << i;
+    }
+    frmGifAnim.destroyNow();
+    for (const char* n : {"a.gif", "b.gif"}) QFile::remove(folder_ + "/" + n);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSize>
 
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Wait.h"
 #include "tests/velistrom/gifmaker/GifBuilder.h"
 #include "velistrom/core/GlobCapt.h"
 #include "velistrom/core/GlobMain.h"
@@ -84,6 +86,24 @@ class GifMaker : public ::testing::Test {
     gifmaker::gDossierGif = folder_;
     FrmGifAnim& f = frmGifAnim();
     f.Show();
+    return f;
+  }
+  // Writes these captures as the run's bitmaps and opens the maker on them;
+  // returns once the first frame shows.
+  FrmGifAnim& openCaptures(const std::vector<QSize>& sizes) {
+    int n = 0;
+    for (const QSize& size : sizes) {
+      ++n;
+      gTabNomCapt[size_t(n)] = QString("Captprov_10304500%1.bmp").arg(n);
+      QImage img(size, QImage::Format_RGB32);
+      img.fill(qRgb(40 * n, 0, 0));
+      EXPECT_TRUE(img.save(gRepCapt + "/" + gTabNomCapt[size_t(n)], "BMP"));
+    }
+    gNbCapt = n;
+    gGifDepuisCapt = true;
+    FrmGifAnim& f = frmGifAnim();
+    f.Show();
+    EXPECT_TRUE(testsupport::waitFor([&] { return f.WebBrowsgif.frameCount() > 0; }, 10000));
     return f;
   }
   static QStringList items(FrmGifAnim& f) {

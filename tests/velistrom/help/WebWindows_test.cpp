@@ -1,5 +1,6 @@
 // The two web-page windows without a page: where they go on the screen, the
-// fallback when no view can be made, and Ctrl+Q on the news window.
+// tutorials' fallback when no view can be made (the news has none), and
+// Ctrl+Q on the news window.
 #include "velistrom/help/FrmActua.h"
 #include "velistrom/help/FrmBrows.h"
 #include "velistrom/help/WebGeom.h"
@@ -75,16 +76,34 @@ TEST_F(WebWindowsTest, AnAddressThatIsNotWebIsNeverOpened) {
   EXPECT_EQ(asked, 0);
 }
 
-TEST_F(WebWindowsTest, NewsWithoutAViewFallsBackInsteadOfEndingTheProgram) {
-  NoView();
-  testenv::dialogs().expectMsgBox(gLng154, vb::vbOK);
-  FrmActua& a = frmActua();
-  EXPECT_EQ(platform::clipboard::text(), gLng200);
-  EXPECT_EQ(a.Caption(), "Velistrom news");
-  EXPECT_EQ(a.CdeQuit.Caption(), "Quit");
-  EXPECT_EQ(a.CdeQuit.Left(), a.Width() - a.CdeQuit.Width() - 50);
-  EXPECT_EQ(a.Width(), 12000);
-  EXPECT_EQ(a.Height(), 9000);
+// The news has no fallback: a page it cannot show leaves the window open and
+// blank, with no message and the clipboard as it was.
+TEST_F(WebWindowsTest, NewsThatCannotBeShownOpensBlankAndSaysNothing) {
+  const struct {
+    const char* name;
+    bool noView;
+    const char* address;
+  } cases[] = {
+      {"no view can be made", true, "http://127.0.0.1:9/news"},
+      {"an address that is not web", false, "file:///etc/passwd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.noView) NoView();
+    else platform::setWebPageMaker({});
+    gLng200 = c.address;
+    FrmActua& a = frmActua();
+    a.Show();
+    EXPECT_TRUE(testenv::dialogs().shown().empty());
+    EXPECT_EQ(platform::clipboard::text(), "before");
+    EXPECT_TRUE(frmActua.isLoaded());
+    EXPECT_EQ(a.Caption(), "Velistrom news");
+    EXPECT_EQ(a.CdeQuit.Caption(), "Quit");
+    EXPECT_EQ(a.CdeQuit.Left(), a.Width() - a.CdeQuit.Width() - 50);
+    EXPECT_EQ(a.Width(), 12000);
+    EXPECT_EQ(a.Height(), 9000);
+    frmActua.destroyNow();
+  }
 }
 
 TEST_F(WebWindowsTest, OnlyCtrlQClosesTheNews) {
@@ -96,9 +115,7 @@ TEST_F(WebWindowsTest, OnlyCtrlQClosesTheNews) {
   const Case cases[] = {{81, 2, true}, {81, 3, false}, {81, 0, false}, {81, 6, false},
                         {81, 1, false}, {87, 2, false}, {27, 0, false}};
   for (const Case& c : cases) {
-    testenv::dialogs().expectMsgBox(gLng154, vb::vbOK);
     frmActua().Show();
-    testenv::dialogs().verify();
     int key = c.key;
     frmActua().Form_KeyDown(key, c.shift);
     EXPECT_EQ(!frmActua.isLoaded(), c.closes) << c.key << " " << c.shift;

@@ -1,7 +1,7 @@
 // The web-page windows with the real engine (the plug-in beside the programs)
 // against a real HTTP server on 127.0.0.1: a page loads and its title reads
-// back, a dead address falls back, Ctrl+Q reaches the news window while its
-// page has the keyboard.
+// back, a dead tutorial address falls back while a dead news address does
+// nothing, Ctrl+Q reaches the news window while its page has the keyboard.
 #include "velistrom/help/FrmActua.h"
 #include "velistrom/help/FrmBrows.h"
 
@@ -92,6 +92,25 @@ TEST_F(WebX11Test, ADeadAddressFallsBackToTheClipboard) {
   frmBrows().Show();
   ASSERT_TRUE(QTest::qWaitFor([] { return testenv::dialogs().pending() == 0; }, 20000));
   EXPECT_EQ(platform::clipboard::text(), gLng202);
+}
+
+TEST_F(WebX11Test, ADeadNewsAddressLeavesTheClipboardAndSaysNothing) {
+  gLng200 = QStringLiteral("http://127.0.0.1:%1/news.html").arg(testenv::freeLoopbackPort());
+  platform::clipboard::setText("before");
+  FrmActua& a = frmActua();
+  // Chained after whatever the window does when the navigation ends.
+  bool ended = false, loaded = true;
+  a.Webre1.onNavigateComplete = [&, before = a.Webre1.onNavigateComplete](bool ok) {
+    if (before) before(ok);
+    ended = true;
+    loaded = ok;
+  };
+  a.Show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 20000));
+  EXPECT_FALSE(loaded);
+  EXPECT_TRUE(testenv::dialogs().shown().empty());
+  EXPECT_EQ(platform::clipboard::text(), "before");
+  EXPECT_TRUE(frmActua.isLoaded());
 }
 
 TEST_F(WebX11Test, CtrlQClosesTheNewsWhileItsPageHasTheKeyboard) {

@@ -6,6 +6,7 @@
 #include "platform/forms/App.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
+#include "velistrom/core/Ressources.h"
 #include "velistrom/help/MainSide.h"
 #include "velistrom/core/GlobTextes.h"
 
@@ -106,6 +107,18 @@ TEST_F(AboutTest, TheMailButtonAsksTheMainWindow) {
   frmAbout().Cdemail_Click();
   EXPECT_EQ(main_.mails, 1);
   EXPECT_TRUE(frmAbout.isLoaded());
+}
+
+// The two graphical buttons show the pictures drawn beside the programs, not
+// their fallback captions.
+TEST_F(AboutTest, TheMailAndWebButtonsShowTheShippedPictures) {
+  core::setDossierRessources(testenv::binDir());
+  FrmAbout& a = frmAbout();
+  core::setDossierRessources(QString());
+  EXPECT_FALSE(a.Cdemail.Picture().isNull());
+  EXPECT_NE(a.Cdemail.Caption(), "@");
+  EXPECT_FALSE(a.CdeDon.Picture().isNull());
+  EXPECT_NE(a.CdeDon.Caption(), "www");
 }
 
 TEST_F(AboutTest, TheWebButtonOpensNothingButAWebAddress) {

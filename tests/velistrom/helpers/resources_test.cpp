@@ -46,6 +46,7 @@ std::vector<Resource> resources() {
                             {"Capture.wav", Kind::Wav, 40, 150},
                             {"mark_saved.png", Kind::Png, 17, 17},
                             {"mark_mail.png", Kind::Png, 13, 10},
+                            {"about_web.png", Kind::Png, 20, 20},
                             {"slide_arrow.png", Kind::Png, 16, 16},
                             {"flag_fr.png", Kind::Png, 100, 133},
                             {"flag_en.png", Kind::Png, 133, 100},

@@ -60,8 +60,7 @@ TEST_F(AideMain, TheWebPagesOpenModelessFromTheHelpMenu) {
   m().Tutosite_Click();
   EXPECT_TRUE(frmBrows().Visible());
   EXPECT_FALSE(frmBrows().isShownModal());
-  testenv::dialogs().expectMsgBox(gLng154, vb::vbOK);
-  m().MnuNouversion_Click();
+  m().MnuNouversion_Click();  // no engine here: the news opens blank, without a box
   EXPECT_TRUE(frmActua().Visible());
   EXPECT_FALSE(frmActua().isShownModal());
 }

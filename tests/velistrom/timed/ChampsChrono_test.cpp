@@ -62,6 +62,8 @@ TEST(ChampsChrono, PlusAndMinusWrapAndCarry) {
   }
 }
 
+// A typed text is a number only when it is plain digits; anything else makes
+// the field "00" ("0000" for the milliseconds), whatever it held.
 TEST(ChampsChrono, TypedValues) {
   struct Cas {
     int champ;
@@ -69,22 +71,27 @@ TEST(ChampsChrono, TypedValues) {
     const char* apres;
   };
   const Cas cas[] = {
-      {2, "75", "10:75:00 10:01:00 00:00:01 0000"},    // only exactly 60 carries
-      {3, "60", "10:01:00 10:01:00 00:00:01 0000"},
+      {2, "75", "10:75:00 10:01:00 00:00:01 0500"},    // only exactly 60 carries
+      {3, "60", "10:01:00 10:01:00 00:00:01 0500"},
       {10, "1500", "10:00:00 10:01:00 00:00:01 0000"},  // above 1000
       {10, "1000", "10:00:00 10:01:00 00:00:01 1000"},
+      {10, "12", "10:00:00 10:01:00 00:00:01 12"},      // kept as typed
       {10, "ab", "10:00:00 10:01:00 00:00:01 0000"},
-      {8, "-5", "10:00:00 10:01:00 00:5:01 0000"},    // no sign: no negative period
-      {9, "4a", "10:00:00 10:01:00 00:00:4 0000"},
-      {9, "1.5", "10:00:00 10:01:00 00:00:15 0000"},
-      {5, "", "10:00:00 10:00:00 00:00:01 0000"},      // empty: not a number
-      {1, "", "00:00:00 10:01:00 00:00:01 0000"},
-      {1, "60", "60:00:00 10:01:00 00:00:01 0000"},    // an hour field never carries
-      {4, "7", "10:00:00 7:01:00 00:00:01 0000"},      // kept as typed
+      {10, "2.5", "10:00:00 10:01:00 00:00:01 0000"},
+      {9, "-5", "10:00:00 10:01:00 00:00:00 0500"},     // a sign
+      {5, "+3", "10:00:00 10:00:00 00:00:01 0500"},
+      {9, "4a", "10:00:00 10:01:00 00:00:00 0500"},     // digits with a letter
+      {9, "1.5", "10:00:00 10:01:00 00:00:00 0500"},    // a decimal point
+      {4, "1e1", "10:00:00 00:01:00 00:00:01 0500"},    // an exponent
+      {1, "&H0A", "00:00:00 10:01:00 00:00:01 0500"},   // hexadecimal
+      {5, "", "10:00:00 10:00:00 00:00:01 0500"},       // empty
+      {1, "", "00:00:00 10:01:00 00:00:01 0500"},
+      {1, "60", "60:00:00 10:01:00 00:00:01 0500"},     // an hour field never carries
+      {4, "7", "10:00:00 7:01:00 00:00:01 0500"},       // kept as typed
   };
   for (const Cas& c : cas) {
     ChampsChrono ch;
-    Poser(ch, "10:00:00 10:01:00 00:00:01 0000");
+    Poser(ch, "10:00:00 10:01:00 00:00:01 0500");
     ch.taper(c.champ, c.tape);
     EXPECT_EQ(Lecture(ch), c.apres) << c.champ << " <- " << c.tape;
   }

@@ -92,11 +92,11 @@ TEST_F(Chrono, WarnsWhenTheSaveFolderHoldsFilesAndOpensAnyway) {
 
 TEST_F(Chrono, BoxesFollowTheFieldRules) {
   FrmChrono& f = frmChrono();
-  Champs("10:00:00 10:01:00 00:00:01 0000");
+  Champs("10:00:00 10:01:00 00:07:01 0000");
   f.Txtchrono[8].setText("-5");
-  EXPECT_EQ(f.Txtchrono[8].Text(), "5") << "a time field takes digits only";
+  EXPECT_EQ(f.Txtchrono[8].Text(), "00") << "a sign is not a number";
   f.Txtchrono[3].setText("60");
-  EXPECT_EQ(Lecture(f), "10:01:00 10:01:00 00:5:01 0000");
+  EXPECT_EQ(Lecture(f), "10:01:00 10:01:00 00:00:01 0000");
   f.Txtchrono[10].setText("1500");
   EXPECT_EQ(f.Txtchrono[10].Text(), "0000");
 
