@@ -1,6 +1,8 @@
 #include "platform/forms/Runtime.h"
 
 #include "platform/forms/FormsInternal.h"
+#include "platform/BmpWriter.h"
+#include "platform/FileWrite.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -702,7 +704,11 @@ QImage LoadPicture(const QString& path) {
 }
 
 void SavePicture(const QImage& picture, const QString& path) {
-  if (picture.isNull() || !picture.save(path, "BMP")) throw Error(vbErrPathFileAccess);
+  if (picture.isNull()) throw Error(vbErrPathFileAccess);
+  const platform::WriteResult w =
+      platform::writeFileWhole(path, [&picture](QIODevice& out) { return platform::writeBmp(picture, out); });
+  if (!w)
+    throw Error(vbErrPathFileAccess, Error::standardDescription(vbErrPathFileAccess) + " (" + w.reason() + ")");
 }
 
 }  // namespace vb
