@@ -111,17 +111,20 @@ bool nameUnnamedFile(int fd, const QByteArray& target) {
 
 // Without waiting for the disk: the bytes go into an unnamed file of the
 // destination's folder, which takes the name once they are all there, so a
-// reader never sees part of the file and a failure leaves nothing. Where the
-// folder takes no unnamed files, or one cannot be named (no /proc, a refused
-// link), the synced write does it.
+// reader never sees part of the file and a failure leaves nothing. Where no
+// unnamed file can be made, or one cannot be named (no /proc, a refused link),
+// the synced write does it.
 WriteResult writeUnsynced(const QString& path, const std::function<bool(QIODevice&)>& write) {
   const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-  const int fd = gOpenFault ? (errno = gOpenFault, -1) : ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  int fd = -1;
+  if (gOpenFault)
+    errno = gOpenFault;
+  else
+    fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) {
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return writeSynced(path, write);
-    const int error = errno;
-    qCInfo(lcSave) << "could not open" << path << "for writing:" << std::strerror(error);
-    return failed(WriteResult::Failure::Open, error);
+    // A folder refusing any file refuses the synced one too, and says why.
+    qCInfo(lcSave) << "no unnamed file for" << path << ":" << std::strerror(errno);
+    return writeSynced(path, write);
   }
   QFile file;
   if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {

@@ -1,8 +1,8 @@
 #include "platform/forms/Runtime.h"
 
-#include "platform/forms/FormsInternal.h"
 #include "platform/BmpWriter.h"
 #include "platform/FileWrite.h"
+#include "platform/forms/FormsInternal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -708,7 +708,8 @@ void SavePicture(const QImage& picture, const QString& path) {
   const platform::WriteResult w =
       platform::writeFileWhole(path, [&picture](QIODevice& out) { return platform::writeBmp(picture, out); });
   if (!w)
-    throw Error(vbErrPathFileAccess, Error::standardDescription(vbErrPathFileAccess) + " (" + w.reason() + ")");
+    throw Error(vbErrPathFileAccess,
+                Error::standardDescription(vbErrPathFileAccess) + " (" + w.reason() + ")");
 }
 
 }  // namespace vb

@@ -260,6 +260,7 @@ TEST_F(Imaging, ATemporaryBitmapIsWrittenEvenWhereUnnamedFilesFail) {
     int open, link;
   } refusals[] = {
       {"no unnamed files", EOPNOTSUPP, 0},
+      {"the unnamed file refused", EACCES, 0},
       {"no /proc", 0, ENOENT},
       {"the link refused", 0, EACCES},
       {"the link not permitted", 0, EPERM},

@@ -43,8 +43,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray historyOf(int entries) {
   QByteArray bytes;
   for (int i = 1; i <= entries; ++i)
-    bytes += histo::ligneFichier(
-        histo::texteEntree(QDateTime(QDate(2024, 1, 1), QTime()), "http://host/zimage/" + QString::number(i) + ".php"));
+    bytes += histo::ligneFichier(histo::texteEntree(QDateTime(QDate(2024, 1, 1), QTime()),
+                                                    "http://host/zimage/" + QString::number(i) + ".php"));
   return bytes;
 }
 
@@ -85,7 +85,8 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
   } writers[] = {
       {"a saved picture", "", "pic.png", "old picture", 1000, false,
        [&](const QString& p) {
-         return statusText(platform::savePicture(picture, p, platform::findEncoderByMime("image/png")->clsid));
+         return statusText(
+             platform::savePicture(picture, p, platform::findEncoderByMime("image/png")->clsid));
        }},
       {"a capture's temporary bitmap", "", "Captprov_01.bmp", "old bitmap", 1000, false,
        [&](const QString& p) { return statusText(platform::saveTemporaryBitmap(picture, p)); }},
@@ -105,7 +106,8 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
        }},
       {"the tips download", "", "FicTips.txt", "old tips\r\n", 1000, false,
        [&](const QString& p) {
-         return ftp.getFile("FicTips.txt", p, 1 << 20) ? QString() : "error " + QString::number(ftp.lastError());
+         return ftp.getFile("FicTips.txt", p, 1 << 20) ? QString()
+                                                       : "error " + QString::number(ftp.lastError());
        }},
       {"an animated GIF", "", "animgif143005.gif", "old animation", 20, true,
        [&](const QString& p) {
@@ -126,7 +128,9 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
       {"an upload added to the history", "", "historforum.txt", historyOf(60), 7500, true,
        [](const QString& p) {
          QString why;
-         return histo::ajouter(QFileInfo(p).path(), histo::texteEntree(QDateTime::currentDateTime(), "http://h/zimage/x.php"), &why)
+         return histo::ajouter(QFileInfo(p).path(),
+                               histo::texteEntree(QDateTime::currentDateTime(), "http://h/zimage/x.php"),
+                               &why)
                     ? QString()
                     : why;
        }},
