@@ -1,8 +1,8 @@
 #include "platform/Ftp.h"
 
-#include "platform/Folders.h"
+#include "platform/FileWrite.h"
 
-#include <QSaveFile>
+#include <QIODevice>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -69,7 +69,7 @@ struct FtpClient::Curl {
   QString pending;
   FtpResponse last;
   // Download target of the running transfer.
-  QSaveFile* out = nullptr;
+  QIODevice* out = nullptr;
   qint64 written = 0;
   qint64 cap = 0;
   bool overCap = false;
@@ -233,28 +233,20 @@ bool FtpClient::getFile(const QString& remote, const QString& localPath, qint64 
     fail(kErrInvalidHandle);
     return false;
   }
-  QSaveFile out(localPath);
-  // Unbuffered, so that a write the disk takes only in part is seen at once (a
-  // buffered save file would commit the cut file).
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    fail(kErrAccessDenied);
-    return false;
-  }
-  keepPrivate(out, localPath);
-  curl_->out = &out;
-  curl_->written = 0;
-  curl_->cap = maxBytes;
-  curl_->overCap = false;
-  curl_->writeFailed = false;
-  const QString path = cwd_.isEmpty() ? remote : cwd_ + "/" + remote;
-  const bool ok = perform(path, false);
-  curl_->out = nullptr;
-  if (!ok) {
-    out.cancelWriting();
-    return false;
-  }
-  if (out.size() != curl_->written || !out.commit()) {
-    out.cancelWriting();
+  // The local copy is replaced only by a whole download.
+  const WriteResult written = writeFileWhole(localPath, [&](QIODevice& out) {
+    curl_->out = &out;
+    curl_->written = 0;
+    curl_->cap = maxBytes;
+    curl_->overCap = false;
+    curl_->writeFailed = false;
+    const QString path = cwd_.isEmpty() ? remote : cwd_ + "/" + remote;
+    const bool ok = perform(path, false);
+    curl_->out = nullptr;
+    return ok;
+  });
+  if (written.failure == WriteResult::Failure::Cancelled) return false;  // perform has said why
+  if (!written) {
     fail(kErrAccessDenied);
     return false;
   }

@@ -7,19 +7,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QRandomGenerator>
-#include <QSaveFile>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <functional>
 #include <limits>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/BmpWriter.h"
-#include "platform/Folders.h"
+#include "platform/FileWrite.h"
 #include "platform/GifWriter.h"
 #include "platform/PngWriter.h"
 
@@ -76,77 +68,17 @@ ImageStatus encodeInto(const ImageEncoderInfo& encoder, const QImage& image, QIO
   return writer.write(image.convertToFormat(QImage::Format_RGB32)) ? ImageStatus::Ok : ImageStatus::GenericError;
 }
 
-ImageStatus openFailure(const QString& path) {
-  qCInfo(lcSave) << "could not open" << path << "for writing";
-  const QFileInfo info(path);
-  if (!info.absoluteDir().exists()) return ImageStatus::FileNotFound;
-  return ImageStatus::AccessDenied;
-}
-
-// QSaveFile writes "<path>.XXXXXX" beside the destination and renames it into
-// place on commit; a cancelled save removes it and leaves the old destination.
-// The write is unbuffered and the size checked: a short write (disk full, file
-// size limit) must never be committed as a truncated picture.
-ImageStatus writeAtomically(const QString& path, qint64 expected, const std::function<bool(QIODevice&)>& write) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return openFailure(path);
-  keepPrivate(file, path);
-  if (!write(file) || file.size() != expected) {
-    qCInfo(lcSave) << "short write to" << path << ":" << file.errorString();
-    file.cancelWriting();  // the temporary file goes when `file` does
-    return ImageStatus::SystemError;
+// The status of a write: the old imaging library's numbers for a folder that
+// is missing, one that refuses the file, and a write the system cut short.
+ImageStatus statusOf(const WriteResult& r, const QString& path) {
+  switch (r.failure) {
+    case WriteResult::Failure::None: return ImageStatus::Ok;
+    case WriteResult::Failure::Open:
+      return QFileInfo(path).absoluteDir().exists() ? ImageStatus::AccessDenied : ImageStatus::FileNotFound;
+    case WriteResult::Failure::Write:
+    case WriteResult::Failure::Cancelled: break;
   }
-  if (!file.commit()) {
-    qCInfo(lcSave) << "could not write" << path << ":" << file.errorString();
-    return ImageStatus::SystemError;
-  }
-  return ImageStatus::Ok;
-}
-
-// Gives an unnamed file (O_TMPFILE) its name. An existing destination is
-// replaced in one step: the file takes a name of its own beside it first.
-bool nameUnnamedFile(int fd, const QByteArray& target) {
-  const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-  auto linkAs = [&](const QByteArray& name) {
-    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
-  };
-  if (linkAs(target)) return true;
-  for (int attempt = 0; errno == EEXIST && attempt < 16; ++attempt) {
-    const QByteArray beside = target + "." + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-    if (!linkAs(beside)) continue;
-    if (::rename(beside.constData(), target.constData()) == 0) return true;
-    ::unlink(beside.constData());
-    return false;
-  }
-  return false;
-}
-
-// writeAtomically without waiting for the disk: the bytes go into an unnamed
-// file of the destination's folder, which takes the name once they are all
-// there, so a reader never sees part of the file and a failure leaves nothing.
-// A file system without unnamed files gets writeAtomically itself.
-ImageStatus writeUnsynced(const QString& path, qint64 expected, const std::function<bool(QIODevice&)>& write) {
-  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-  const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return writeAtomically(path, expected, write);
-    return openFailure(path);
-  }
-  QFile file;
-  if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    return openFailure(path);
-  }
-  keepPrivate(file, path);
-  if (!write(file) || file.size() != expected) {
-    qCInfo(lcSave) << "short write to" << path << ":" << file.errorString();
-    return ImageStatus::SystemError;  // the unnamed file goes with its descriptor
-  }
-  if (!nameUnnamedFile(fd, QFile::encodeName(path))) {
-    qCInfo(lcSave) << "could not name" << path << ":" << std::strerror(errno);
-    return ImageStatus::SystemError;
-  }
-  return ImageStatus::Ok;
+  return ImageStatus::SystemError;
 }
 
 }  // namespace
@@ -189,8 +121,7 @@ ImageStatus savePicture(const QImage& image, const QString& path, const QUuid& c
   // A bitmap cannot fail to encode: its rows go straight into the file, and a
   // whole screen is not held a second time in memory.
   if (encoder->clsid == kBmpEncoder)
-    return writeAtomically(path, bmpFileSize(image.width(), image.height()),
-                           [&image](QIODevice& file) { return writeBmp(image, file); });
+    return statusOf(writeFileWhole(path, [&image](QIODevice& file) { return writeBmp(image, file); }), path);
 
   // Encode in memory first, so an encoder failure and a write failure stay apart.
   QByteArray bytes;
@@ -200,14 +131,14 @@ ImageStatus savePicture(const QImage& image, const QString& path, const QUuid& c
     const ImageStatus status = encodeInto(*encoder, image, buffer, jpegQuality);
     if (status != ImageStatus::Ok) return status;
   }
-  return writeAtomically(path, bytes.size(),
-                         [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+  return statusOf(writeFileWhole(path, bytes), path);
 }
 
 ImageStatus saveTemporaryBitmap(const QImage& image, const QString& path) {
   if (image.isNull() || path.isEmpty()) return ImageStatus::InvalidParameter;
-  return writeUnsynced(path, bmpFileSize(image.width(), image.height()),
-                       [&image](QIODevice& file) { return writeBmp(image, file); });
+  return statusOf(writeFileWhole(path, [&image](QIODevice& file) { return writeBmp(image, file); },
+                                 Durability::Unsynced),
+                  path);
 }
 
 double picturePsnr(const QImage& a, const QImage& b) {

@@ -1,10 +1,10 @@
 #include "postelle/HistoForum.h"
 
+#include "platform/FileWrite.h"
 #include "platform/forms/Runtime.h"
 
 #include <QFile>
 #include <QLockFile>
-#include <QSaveFile>
 
 namespace histo {
 namespace {
@@ -74,11 +74,8 @@ Lecture lire(const QString& dossier) {
 bool ajouter(const QString& dossier, const QString& texte, QString* erreur) {
   Verrou verrou(dossier);
   if (!verrou.pris()) return echec(erreur, kVerrouille);
-  QFile f(cheminHisto(dossier));
-  if (!f.open(QIODevice::Append)) return echec(erreur, f.errorString());
-  const QByteArray ligne = ligneFichier(texte);
-  if (f.write(ligne) != ligne.size() || !f.flush()) return echec(erreur, f.errorString());
-  return true;
+  const platform::WriteResult w = platform::appendFileWhole(cheminHisto(dossier), ligneFichier(texte));
+  return w ? true : echec(erreur, w.reason());
 }
 
 bool tailler(const QString& dossier, QString* erreur) {
@@ -93,12 +90,11 @@ bool tailler(const QString& dossier, QString* erreur) {
 
   // Written beside it and renamed into place: a reader sees the old file or
   // the new one, never half of it.
-  QSaveFile nouveau(f.fileName());
-  if (!nouveau.open(QIODevice::WriteOnly)) return echec(erreur, nouveau.errorString());
+  QByteArray nouveau;
   for (qsizetype i = entrees.size() - kEntreesGardees; i < entrees.size(); ++i)
-    nouveau.write(ligneFichier(entrees[i]));
-  if (!nouveau.commit()) return echec(erreur, nouveau.errorString());
-  return true;
+    nouveau += ligneFichier(entrees[i]);
+  const platform::WriteResult w = platform::writeFileWhole(f.fileName(), nouveau);
+  return w ? true : echec(erreur, w.reason());
 }
 
 std::optional<Upload> lireEntree(const QString& texte) {

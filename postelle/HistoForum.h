@@ -31,7 +31,8 @@ struct Lecture {
 // The entries at start; a missing file is created, as the first upload would.
 Lecture lire(const QString& dossier);
 
-// Appends one entry. False with the reason when it could not be written.
+// Appends one entry. False with the reason when it could not be written (the
+// file is then unchanged).
 bool ajouter(const QString& dossier, const QString& texte, QString* erreur = nullptr);
 
 // Keeps the newest kEntreesGardees entries; a file with no more is left as it

@@ -1,5 +1,7 @@
 #include "platform/forms/Runtime.h"
 
+#include "platform/BmpWriter.h"
+#include "platform/FileWrite.h"
 #include "platform/forms/FormsInternal.h"
 
 #include <QCoreApplication>
@@ -702,7 +704,12 @@ QImage LoadPicture(const QString& path) {
 }
 
 void SavePicture(const QImage& picture, const QString& path) {
-  if (picture.isNull() || !picture.save(path, "BMP")) throw Error(vbErrPathFileAccess);
+  if (picture.isNull()) throw Error(vbErrPathFileAccess);
+  const platform::WriteResult w =
+      platform::writeFileWhole(path, [&picture](QIODevice& out) { return platform::writeBmp(picture, out); });
+  if (!w)
+    throw Error(vbErrPathFileAccess,
+                Error::standardDescription(vbErrPathFileAccess) + " (" + w.reason() + ")");
 }
 
 }  // namespace vb

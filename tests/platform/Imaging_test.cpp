@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <memory>
 
+#include "platform/FileWrite.h"
 #include "platform/GifWriter.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/platform/PictureFixtures.h"
@@ -240,6 +242,42 @@ TEST_F(Imaging, ATemporaryBitmapIsTheSavedBmpAndFailsAsASaveDoes) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Captprov_01.bmp"});
     EXPECT_EQ(QDir(ro).entryList(QDir::Files | QDir::Hidden), QStringList{"dest.bmp"});
   }
+}
+
+// Where the folder takes no unnamed file, or one cannot be named (no /proc, a
+// link refused), the bitmap is written the synced way: the same bytes, Ok.
+TEST_F(Imaging, ATemporaryBitmapIsWrittenEvenWhereUnnamedFilesFail) {
+  const QImage picture = fixtures::noise(301, 77);
+  ASSERT_EQ(platform::savePicture(picture, path("saved.bmp"), encoderFor("image/bmp")), ImageStatus::Ok);
+  const QByteArray bmp = readFile(path("saved.bmp"));
+  QFile::remove(path("saved.bmp"));
+  struct Refusal {
+    Refusal(int open, int link) { platform::testing::failUnnamedFiles(open, link); }
+    ~Refusal() { platform::testing::failUnnamedFiles(0, 0); }
+  };
+  const struct {
+    const char* what;
+    int open, link;
+  } refusals[] = {
+      {"no unnamed files", EOPNOTSUPP, 0},
+      {"the unnamed file refused", EACCES, 0},
+      {"no /proc", 0, ENOENT},
+      {"the link refused", 0, EACCES},
+      {"the link not permitted", 0, EPERM},
+  };
+  const QString dest = path("Captprov_01.bmp");
+  for (const auto& r : refusals)
+    for (const bool existing : {false, true}) {
+      SCOPED_TRACE(std::string(r.what) + (existing ? ", over an existing file" : ", a new file"));
+      QFile::remove(dest);
+      if (existing) writeFile(dest, "previous file");
+      {
+        Refusal refusal(r.open, r.link);
+        EXPECT_EQ(platform::saveTemporaryBitmap(picture, dest), ImageStatus::Ok);
+      }
+      EXPECT_TRUE(readFile(dest) == bmp);
+      EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Captprov_01.bmp"});
+    }
 }
 
 TEST_F(Imaging, GifIsOneFrameWithAGlobalTableOnly) {

@@ -126,6 +126,20 @@ TEST(PngWriter, FixturesReadBackIdentical) {
   }
 }
 
+// A picture's resolution goes into the file (pHYs), in every form: a reader
+// gets back the same dots per metre across and down.
+TEST(PngWriter, ResolutionReadsBackTheSame) {
+  for (QImage picture : {fixtures::knownPixels(), greyLevels({0, 255}), fixtures::gradient()}) {
+    picture.setDotsPerMeterX(2835);  // 72 dpi across, 150 dpi down
+    picture.setDotsPerMeterY(5906);
+    const Written w = writeAndRead(picture);
+    SCOPED_TRACE(w.colourType);
+    ASSERT_FALSE(w.back.isNull());
+    EXPECT_EQ(w.back.dotsPerMeterX(), 2835);
+    EXPECT_EQ(w.back.dotsPerMeterY(), 5906);
+  }
+}
+
 TEST(PngWriter, RefusingDeviceIsAnError) {
   QBuffer closed;  // not open: every write fails
   EXPECT_EQ(platform::writePng(fixtures::knownPixels(), closed), platform::ImageStatus::GenericError);

@@ -1,5 +1,6 @@
 #include "velistrom/core/Params.h"
 
+#include "platform/FileWrite.h"
 #include "platform/Folders.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
@@ -8,12 +9,9 @@
 #include "velistrom/core/GlobDossiers.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 // ---------------------------------------------------------------- the record
 
@@ -162,26 +160,9 @@ bool EcrireParams(const QString& path, const QString& ligne1, const QString& lig
     return false;
   };
   if (!path.startsWith(u'/')) return echec("\"" + path + "\" is not an absolute path");  // never relative
-  QSaveFile f(path);
-  // Unbuffered: a buffered save file commits even when the disk took only part
-  // of the bytes, so each short write must be seen here.
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return echec(RaisonSysteme(path, f));
-  platform::keepPrivate(f, path);
-  const QByteArray bytes = ContenuParams(ligne1, ligne2);
-  if (f.write(bytes) != bytes.size() || f.size() != bytes.size()) {
-    const QString pourquoi = RaisonSysteme(path, f);
-    f.cancelWriting();
-    return echec(pourquoi);
-  }
-  if (!f.commit()) return echec(RaisonSysteme(path, f));
+  if (const platform::WriteResult r = platform::writeFileWhole(path, ContenuParams(ligne1, ligne2)); !r)
+    return echec("\"" + path + "\": " + r.reason());
   return true;
-}
-
-QString RaisonSysteme(const QString& path, const QFileDevice& f) {
-  const int err = errno;
-  QString why = f.errorString();
-  if (why.isEmpty() || why == u"Unknown error") why = QString::fromLocal8Bit(std::strerror(err));
-  return "\"" + path + "\": " + why;
 }
 
 namespace {

@@ -4,7 +4,6 @@
 // both ended by CR LF (UTF-8). The record keeps every setting at a fixed
 // position; EnregParams names the positions, and both the start (chargtparam)
 // and the options dialog build and read the record through it.
-#include <QFileDevice>
 #include <QString>
 
 #include <array>
@@ -162,5 +161,3 @@ QByteArray ContenuParams(const QString& ligne1, const QString& ligne2);
 // failure, with the system's reason in raison when given.
 bool EcrireParams(const QString& path, const QString& ligne1, const QString& ligne2,
                   QString* raison = nullptr);
-// "path": the system's text for the last failure of f.
-QString RaisonSysteme(const QString& path, const QFileDevice& f);

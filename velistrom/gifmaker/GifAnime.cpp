@@ -1,7 +1,8 @@
 #include "velistrom/gifmaker/GifAnime.h"
 
+#include "platform/FileWrite.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -97,12 +98,11 @@ ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle,
   r.trame = -1;
   r.ecran = EcranDesTrames(reconditionnees);
 
-  // Written under a temporary name and renamed into place only when complete.
-  QSaveFile out(sortie);
-  const QByteArray gif = AssembleGif(reconditionnees, boucle, allerRetour);
-  if (!out.open(QIODevice::WriteOnly) || out.write(gif) != gif.size() || !out.commit()) {
+  if (const platform::WriteResult w =
+          platform::writeFileWhole(sortie, AssembleGif(reconditionnees, boucle, allerRetour));
+      !w) {
     r.etat = ResultatCreation::EcritureImpossible;
-    r.message = out.errorString();
+    r.message = w.reason();
   }
   return r;
 }

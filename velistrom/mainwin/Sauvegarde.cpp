@@ -1,5 +1,6 @@
 #include "velistrom/mainwin/Sauvegarde.h"
 
+#include "platform/FileWrite.h"
 #include "platform/forms/Runtime.h"
 #include "velistrom/mainwin/Flistimages.h"
 #include "velistrom/core/GlobCapt.h"
@@ -7,7 +8,6 @@
 #include "velistrom/options/Options.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -71,20 +71,14 @@ Cadre CadreImpression(bool ecranComplet, int largTwips, int hautTwips) {
 QString CopierFichier(const QString& source, const QString& destination) {
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) return source + ": " + in.errorString();
-  QSaveFile out(destination);
-  if (!out.open(QIODevice::WriteOnly)) return destination + ": " + out.errorString();
-  QByteArray bloc;
-  while (!(bloc = in.read(1 << 20)).isEmpty()) {
-    if (out.write(bloc) != bloc.size()) {
-      out.cancelWriting();
-      return destination + ": " + out.errorString();
-    }
-  }
-  if (in.error() != QFileDevice::NoError) {
-    out.cancelWriting();
-    return source + ": " + in.errorString();
-  }
-  if (!out.commit()) return destination + ": " + out.errorString();
+  const platform::WriteResult w = platform::writeFileWhole(destination, [&in](QIODevice& out) {
+    QByteArray bloc;
+    while (!(bloc = in.read(1 << 20)).isEmpty())
+      if (out.write(bloc) != bloc.size()) return false;
+    return in.error() == QFileDevice::NoError;
+  });
+  if (w.failure == platform::WriteResult::Failure::Cancelled) return source + ": " + in.errorString();
+  if (!w) return destination + ": " + w.reason();
   return QString();
 }
 

@@ -1,6 +1,7 @@
 #include "velistrom/startup/FrmChoixLng.h"
 
 #include "common/LangFile.h"
+#include "platform/FileWrite.h"
 #include "platform/Folders.h"
 #include "platform/forms/MsgBox.h"
 #include "velistrom/helpers/CursTransp.h"
@@ -8,8 +9,6 @@
 #include "velistrom/core/Ressources.h"
 #include "velistrom/startup/Drapeaux.h"
 #include "velistrom/startup/LangLoader.h"
-
-#include <QSaveFile>
 
 namespace {
 
@@ -87,13 +86,10 @@ void FrmChoixLng::ChargtConstEouF() { startup::ChargerPuisSplash(gDossLng, start
 void FrmChoixLng::Choisir(const char* code, vb::Image& clicked, vb::Image& other) {
   clicked.setBorderStyle(1);
   other.setBorderStyle(0);
-  QSaveFile f(gDossLng + "/spoken.txt");
-  const QByteArray line = QByteArray(code) + "\r\n";
-  const bool ouvert = f.open(QIODevice::WriteOnly);
-  if (ouvert) platform::keepPrivate(f, f.fileName());
-  if (!ouvert || f.write(line) != line.size() || !f.commit()) {
+  const QString chemin = gDossLng + "/spoken.txt";
+  if (const platform::WriteResult w = platform::writeFileWhole(chemin, QByteArray(code) + "\r\n"); !w) {
     TimSuite.setEnabled(false);
-    vb::MsgBox("Impossible d'écrire / Cannot write\n" + gDossLng + "/spoken.txt", vb::vbCritical);
+    vb::MsgBox("Impossible d'écrire / Cannot write\n" + chemin + "\n" + w.reason(), vb::vbCritical);
     vb::Unload(*this);
     return;
   }

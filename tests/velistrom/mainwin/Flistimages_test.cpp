@@ -88,8 +88,23 @@ void expectSlidOff(const Flistimages& f) {
       << "and ends at the window's right edge";
 }
 
+// Docked: the strip is back in its column at the right edge, and the pointer
+// over each thumbnail reaches the thumbnail, not the strip.
+void expectDocked(const Flistimages& f) {
+  EXPECT_EQ(f.Left(), 0);
+  EXPECT_EQ(f.PictBande.Width(), Flistimages::kBande);
+  EXPECT_EQ(f.PictBande.Left() + f.PictBande.Width(), int(f.ScaleWidth()));
+  for (int i = 1; i <= gNbCapt; ++i) {
+    const QWidget* image = f.Image1[i].widget();
+    const QPoint centre = image->mapTo(f.widget(), image->rect().center());
+    const QWidget* at = f.widget()->childAt(centre);
+    EXPECT_TRUE(at && (at == image || image->isAncestorOf(at))) << "thumbnail " << i;
+  }
+}
+
 TEST_F(CaptureList, DockingSlidingAndComingBack) {
   add(Qt::red);
+  add(Qt::blue);
   EXPECT_EQ(fl().Left(), 0);
   EXPECT_TRUE(fl().TimerCache.Enabled());
   fl().Labflech_MouseMove(0, 0, 0, 0);
@@ -98,7 +113,10 @@ TEST_F(CaptureList, DockingSlidingAndComingBack) {
     expectSlidOff(fl());
   }
   fl().Form_MouseMove(0, 0, 0, 0);
-  EXPECT_EQ(fl().Left(), 0);
+  {
+    SCOPED_TRACE("back from the arrow");
+    expectDocked(fl());
+  }
   fl().TimerCache.tick();
   {
     SCOPED_TRACE("40 s timer");
@@ -107,8 +125,10 @@ TEST_F(CaptureList, DockingSlidingAndComingBack) {
   // The strip at the right edge is the window's surface for the pointer.
   ASSERT_TRUE(fl().PictBande.onMouseMove);
   fl().PictBande.onMouseMove(0, 0, 10, 10);
-  EXPECT_EQ(fl().Left(), 0);
-  EXPECT_EQ(fl().PictBande.Left() + fl().PictBande.Width(), int(fl().ScaleWidth()));
+  {
+    SCOPED_TRACE("back from the strip");
+    expectDocked(fl());
+  }
 
   // With periodic capture running a new capture does not pull it back.
   fl().Glisser();

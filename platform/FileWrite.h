@@ -1,0 +1,56 @@
+#pragma once
+// The one way the programs write a file: whole or not at all. The bytes go
+// into a file of their own beside the destination and take its name only when
+// every one of them is there; a write that fails (disk full, file size limit,
+// read-only folder) keeps the old file byte for byte and leaves nothing beside it.
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+namespace platform {
+
+struct WriteResult {
+  enum class Failure {
+    None,
+    Open,       // the file could not be made in the destination's folder
+    Write,      // the system took only part of the bytes, or refused the name
+    Cancelled,  // the writer gave up on its own (its caller says why)
+  };
+  Failure failure = Failure::None;
+  int error = 0;  // errno of the failing call (Open and Write)
+
+  bool ok() const { return failure == Failure::None; }
+  explicit operator bool() const { return ok(); }
+  // The system's reason ("File too large"), empty when ok or cancelled.
+  QString reason() const;
+};
+
+enum class Durability {
+  Synced,    // waited for on the disk: a crash of the system keeps the old file or the new
+  Unsynced,  // not waited for: only a crash of the program is sure to leave it whole
+};
+
+// Writes `path` through `write`, which gets an unbuffered device, writes
+// everything and returns false to give up. A write the system takes only in
+// part fails every later one, whatever `write` does with the count. New files
+// inside the programs' own folder are the user's alone; an existing file keeps
+// its permissions. Unsynced may call `write` a second time, from the start,
+// where the folder takes no unnamed files.
+WriteResult writeFileWhole(const QString& path, const std::function<bool(QIODevice&)>& write,
+                           Durability durability = Durability::Synced);
+WriteResult writeFileWhole(const QString& path, const QByteArray& bytes);
+
+// Adds `bytes` at the end of `path` (made when missing), whole or not at all:
+// the file is replaced by its old bytes followed by the new ones.
+WriteResult appendFileWhole(const QString& path, const QByteArray& bytes);
+
+namespace testing {
+// Makes the unnamed-file route of Unsynced fail as a system without it would:
+// its open with openError, its naming through /proc with linkError (0: works).
+void failUnnamedFiles(int openError, int linkError);
+}  // namespace testing
+
+}  // namespace platform
