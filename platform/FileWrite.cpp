@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -158,16 +159,38 @@ WriteResult writeFileWhole(const QString& path, const QByteArray& bytes) {
 }
 
 WriteResult appendFileWhole(const QString& path, const QByteArray& bytes) {
-  QByteArray whole;
-  QFile old(path);
-  if (old.exists()) {
-    errno = 0;
-    if (!old.open(QIODevice::ReadOnly)) return failed(WriteResult::Failure::Open, errno);
-    whole = old.readAll();
-    if (old.error() != QFileDevice::NoError) return failed(WriteResult::Failure::Open, errno);
+  // Appended in place, so a long file is never read back; a part the system
+  // does not take is cut off again, which leaves the old bytes as they were.
+  const QByteArray native = QFile::encodeName(path);
+  const bool existed = QFileInfo::exists(path);
+  errno = 0;
+  const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    qCInfo(lcSave) << "could not open" << path << "for appending:" << std::strerror(errno);
+    return failed(WriteResult::Failure::Open, errno);
   }
-  whole += bytes;
-  return writeFileWhole(path, whole);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (!existed && inPrivateFolder(path)) ::fchmod(fd, 0600);
+  const off_t before = ::lseek(fd, 0, SEEK_END);
+  qint64 done = 0;
+  errno = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  if (done == bytes.size() && ::fsync(fd) == 0) return {};
+  const int error = errno ? errno : EIO;
+  qCInfo(lcSave) << "short append to" << path << ":" << std::strerror(error);
+  if (!existed)
+    ::unlink(native.constData());
+  else if (before < 0 || ::ftruncate(fd, before) != 0)
+    qCWarning(lcSave) << "could not cut" << path << "back to its old length:" << std::strerror(errno);
+  return failed(WriteResult::Failure::Write, error);
 }
 
 namespace testing {

@@ -44,7 +44,7 @@ WriteResult writeFileWhole(const QString& path, const std::function<bool(QIODevi
 WriteResult writeFileWhole(const QString& path, const QByteArray& bytes);
 
 // Adds `bytes` at the end of `path` (made when missing), whole or not at all:
-// the file is replaced by its old bytes followed by the new ones.
+// a part the system does not take is cut off again, and a file made for it goes.
 WriteResult appendFileWhole(const QString& path, const QByteArray& bytes);
 
 namespace testing {
