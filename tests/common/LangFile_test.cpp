@@ -133,6 +133,28 @@ TEST(ReadLangFile, TipsAndHelpEdges) {
   }
 }
 
+// A line with an empty text is stored as its three key characters alone:
+// short, yet whole.
+TEST(ReadLangFile, ALineOfOnlyItsKeyIsAnEmptyText) {
+  ASSERT_EQ(CodeLigne("")->size(), 3);
+  LangLines l;
+  l.tips = {"\"A\"", ""};
+  l.help = {"\"h0\"", "", "\"h2\""};
+  l.menu[3] = "";
+  l.forum = {"    ==========", "", "\"forum 1\"", ""};
+  const auto r = lang::readLangFile(scrambled(l));
+  ASSERT_TRUE(r.ok()) << qPrintable(lang::describe(*r.failure));
+  EXPECT_EQ(r.texts.tips, QStringList({"A", "A"})) << "a tip line without a text repeats the tip before it";
+  EXPECT_EQ(r.texts.txtAide[1], "");
+  EXPECT_EQ(r.texts.txtAide[2], "h2");
+  EXPECT_EQ(r.texts.tabAideMenu[0][3], "");
+  EXPECT_EQ(r.texts.tabAideMenu[0][4], "menu 0,4");
+  const auto f = lang::readForumTexts(scrambled(l));
+  ASSERT_TRUE(f.ok()) << qPrintable(lang::describe(*f.failure));
+  EXPECT_EQ(f.texts[0], "");
+  EXPECT_EQ(f.texts[1], "forum 1");
+}
+
 TEST(ReadLangFile, NothingAfterSectionFourIsRead) {
   LangLines l;
   l.forum = {"ab", "\"changed\""};  // a damaged line there would stop the reader if it looked

@@ -44,6 +44,8 @@ TEST(LireReponse, TableOfAnswers) {
       {"unknown type", kDebut + "<params><param><value><blob>x</blob></value></param></params></methodResponse>", kErreurXml, "blob"},
       {"fault not a struct", kDebut + "<fault><value>oops</value></fault></methodResponse>", kErreurXml, "struct"},
       {"trailing element", kDebut + "<params/></methodResponse><x/>", kErreurXml, ""},
+      {"text beside the type", kDebut + "<params><param><value>x<string>a</string></value></param></params></methodResponse>",
+       kErreurXml, "text beside the type"},
       {"two types in a value", kDebut + "<params><param><value><string>a</string><string>b</string></value></param></params></methodResponse>",
        kErreurXml, "more than one type"},
       {"empty body", "", kErreurXml, "Premature end of document"},
@@ -64,6 +66,30 @@ TEST(LireReponse, TableOfAnswers) {
       EXPECT_TRUE(r.erreurXml.contains(c.attendu)) << r.erreurXml.toStdString();
     }
   }
+}
+
+// Many servers pretty-print: white space around the type inside <value> is
+// layout, and the answer reads as its compact form.
+TEST(LireReponse, AnIndentedAnswerReadsAsTheCompactOne) {
+  const QByteArray params =
+      "<?xml version=\"1.0\"?>\n<methodResponse>\n  <params>\n    <param>\n      <value>\n"
+      "        <string>Xy12</string>\n      </value>\n    </param>\n  </params>\n</methodResponse>\n";
+  const ReponseRpc p = lireReponse(200, params);
+  ASSERT_EQ(p.statut, kParametres) << p.erreurXml.toStdString();
+  ASSERT_EQ(p.parametres.size(), 1);
+  EXPECT_EQ(p.parametres[0].type, ValeurRpc::Type::String);
+  EXPECT_EQ(p.parametres[0].texte, "Xy12");
+
+  const QByteArray fault =
+      "<?xml version=\"1.0\"?>\r\n<methodResponse>\r\n\t<fault>\r\n\t\t<value>\r\n\t\t\t<struct>\r\n"
+      "\t\t\t\t<member>\r\n\t\t\t\t\t<name>faultCode</name>\r\n\t\t\t\t\t<value>\r\n\t\t\t\t\t\t<int>4</int>\r\n"
+      "\t\t\t\t\t</value>\r\n\t\t\t\t</member>\r\n\t\t\t\t<member>\r\n\t\t\t\t\t<name>faultString</name>\r\n"
+      "\t\t\t\t\t<value> <string>Too big</string> </value>\r\n\t\t\t\t</member>\r\n\t\t\t</struct>\r\n"
+      "\t\t</value>\r\n\t</fault>\r\n</methodResponse>\r\n";
+  const ReponseRpc f = lireReponse(200, fault);
+  ASSERT_EQ(f.statut, kFaute) << f.erreurXml.toStdString();
+  EXPECT_EQ(f.faute.code, "4");
+  EXPECT_EQ(f.faute.description, "Too big");
 }
 
 TEST(LireReponse, AnyStatusButOkIsAnHttpErrorWhateverTheBody) {

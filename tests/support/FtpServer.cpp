@@ -1,5 +1,7 @@
 #include "tests/support/FtpServer.h"
 
+#include "tests/support/TiedProcess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -24,7 +26,7 @@ FtpServer::FtpServer(Options o) {
   }
   // Debian's own interpreter: pyftpdlib is a Debian package.
   process_.setProcessChannelMode(QProcess::SeparateChannels);
-  process_.start("/usr/bin/python3", args);
+  startTied(process_, "/usr/bin/python3", args);
   if (!process_.waitForStarted(5000)) return;
   QDeadlineTimer deadline(10000);
   QByteArray line;

@@ -36,6 +36,7 @@ class FtpServer {
   // True once the server listens (port() is then its port).
   bool started() const { return port_ > 0; }
   int port() const { return port_; }
+  qint64 pid() const { return process_.processId(); }
   QString url() const { return "ftp://127.0.0.1:" + QString::number(port_); }
   // The folder the account sees as its login directory.
   QString root() const { return root_.path(); }

@@ -1,6 +1,8 @@
 #pragma once
 // The test image host (image_host.py) as a fixture: a real XML-RPC server on
 // 127.0.0.1 answering from one scenario and recording every request.
+#include "tests/support/TiedProcess.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,7 +27,7 @@ class ImageHost {
                      "--scenario", scenario};
     if (!id.isEmpty()) args << "--id" << id;
     proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proc_.start(QStringLiteral("/usr/bin/python3"), args);
+    startTied(proc_, QStringLiteral("/usr/bin/python3"), args);
     if (!proc_.waitForStarted(5000)) return;
     QByteArray line;
     while (!line.contains('\n') && proc_.waitForReadyRead(10000)) line += proc_.readAllStandardOutput();
@@ -37,6 +39,7 @@ class ImageHost {
 
   bool started() const { return port_ > 0; }
   int port() const { return port_; }
+  qint64 pid() const { return proc_.processId(); }
   QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
 
   // Every request so far, oldest first (see image_host.py for the fields).

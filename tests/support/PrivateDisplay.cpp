@@ -1,5 +1,7 @@
 #include "tests/support/PrivateDisplay.h"
 
+#include "tests/support/TiedProcess.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -71,10 +73,10 @@ bool PrivateDisplay::start(QSize size) {
     const int n = 200 + int(QRandomGenerator::global()->bounded(800));
     if (displayTaken(n)) continue;
     server_.setStandardErrorFile(QProcess::nullDevice());
-    server_.start(QStandardPaths::findExecutable("Xvfb"),
-                  {":" + QString::number(n), "-displayfd", "1", "-screen", "0",
-                   QString("%1x%2x24").arg(size.width()).arg(size.height()), "-nolisten", "tcp", "+extension",
-                   "XFIXES", "-noreset"});
+    testenv::startTied(server_, QStandardPaths::findExecutable("Xvfb"),
+                       {":" + QString::number(n), "-displayfd", "1", "-screen", "0",
+                        QString("%1x%2x24").arg(size.width()).arg(size.height()), "-nolisten", "tcp",
+                        "+extension", "XFIXES", "-noreset"});
     if (!server_.waitForStarted(10000)) return fail("Xvfb did not start: " + server_.errorString());
     // A loaded machine can take its time: the limit only ends a wait that failed.
     QElapsedTimer t;
@@ -99,7 +101,7 @@ bool PrivateDisplay::start(QSize size) {
   env.insert("DISPLAY", name_);
   windowManager_.setProcessEnvironment(env);
   windowManager_.setProcessChannelMode(QProcess::MergedChannels);
-  windowManager_.start(QStandardPaths::findExecutable("openbox"), {});
+  testenv::startTied(windowManager_, QStandardPaths::findExecutable("openbox"), {});
   if (!windowManager_.waitForStarted(10000)) return fail("openbox did not start: " + windowManager_.errorString());
   t.restart();
   while (!windowManagerReady()) {

@@ -2,6 +2,7 @@
 // A real notification-area host (Debian's trayer) on the test's X server, for
 // as long as the object lives. ok() is false when trayer is missing or the
 // tray did not come up.
+#include "tests/support/TiedProcess.h"
 #include "tests/support/Wait.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,7 @@ class TrayHost {
   TrayHost() {
     const QString trayer = QStandardPaths::findExecutable("trayer");
     if (trayer.isEmpty()) return;
-    process_.start(trayer, {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"});
+    testenv::startTied(process_, trayer, {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"});
     if (!process_.waitForStarted(5000)) return;
     ok_ = waitFor(true, 10000);
   }

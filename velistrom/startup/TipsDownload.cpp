@@ -66,24 +66,25 @@ void AjoutTips(const QByteArray& fileBytes, QStringList& tips) {
 void ChargtTips(const QString& dataFolder, QStringList& tips,
                 const std::optional<TipsServer>& server, const TipsOptions& options) {
   if (dataFolder.isEmpty()) return;  // no data folder: nowhere to keep the file
+  // No server configured is no connection: the tips stay those of the language
+  // file, and a copy left by an earlier start is not read either.
+  if (!server) return;
   const QString local = dataFolder + "/" + kFileName;
-  if (server) {
-    platform::FtpClient inet;
-    inet.setTimeouts(options.timeouts);
-    if (!inet.open()) ErreurInet(inet, inet.lastError(), "InternetOpen", options.msgBox);
-    QByteArray password = DecodLigne(server->scrambledPassword).value_or(QByteArray());
-    const bool connected = inet.connect(server->host, server->port, kUser, password);
-    password.fill('\0');
-    // No connection (no network, server unreachable, login refused): the tips
-    // stay those of the language file.
-    if (!connected) return;
-    if (!inet.setCurrentDirectory(kDirectory))
-      ErreurInet(inet, inet.lastError(), "rcd", options.msgBox);
-    if (!inet.getFile(kFileName, local, options.maxBytes))
-      ErreurInet(inet, inet.lastError(), "FtpGetFile", options.msgBox);
-    inet.closeConnection();
-    inet.closeSession();
-  }
+  platform::FtpClient inet;
+  inet.setTimeouts(options.timeouts);
+  if (!inet.open()) ErreurInet(inet, inet.lastError(), "InternetOpen", options.msgBox);
+  QByteArray password = DecodLigne(server->scrambledPassword).value_or(QByteArray());
+  const bool connected = inet.connect(server->host, server->port, kUser, password);
+  password.fill('\0');
+  // No connection (no network, server unreachable, login refused): the tips
+  // stay those of the language file.
+  if (!connected) return;
+  if (!inet.setCurrentDirectory(kDirectory))
+    ErreurInet(inet, inet.lastError(), "rcd", options.msgBox);
+  if (!inet.getFile(kFileName, local, options.maxBytes))
+    ErreurInet(inet, inet.lastError(), "FtpGetFile", options.msgBox);
+  inet.closeConnection();
+  inet.closeSession();
   QFile file(local);
   if (!file.open(QIODevice::ReadOnly)) return;
   AjoutTips(file.read(options.maxBytes), tips);

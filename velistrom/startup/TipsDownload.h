@@ -6,8 +6,8 @@
 // The server comes from VELISTROM_TIPS_FTP (ftp://host[:port]); its password,
 // stored scrambled, from VELISTROM_TIPS_FTP_PASSWORD as the hexadecimal digits
 // of the scrambled line's bytes. It is descrambled only just before the
-// connection. With no server configured the download is skipped and a copy left
-// by an earlier start is read.
+// connection. With no server configured (or a malformed one) nothing is fetched
+// and nothing is read, not even a copy left by an earlier start.
 #include "platform/Ftp.h"
 #include "velistrom/helpers/modWinInet.h"
 
@@ -34,10 +34,10 @@ struct TipsOptions {
 };
 
 // The steps of the download and of the reading, for the given data folder and
-// tips collection. Without a server only the local copy is read. A failed
-// connection (server unreachable, login refused) ends the routine silently,
-// without reading the local copy; a refused directory or a failed transfer is
-// reported through ErreurInet and the local copy, if any, is read.
+// tips collection. No server, or a failed connection (server unreachable, login
+// refused), ends the routine silently, without reading the local copy; a refused
+// directory or a failed transfer is reported through ErreurInet and the local
+// copy, if any, is read.
 void ChargtTips(const QString& dataFolder, QStringList& tips,
                 const std::optional<TipsServer>& server, const TipsOptions& options = {});
 // The start's own call: gDossAppli, gTips and the environment's server.

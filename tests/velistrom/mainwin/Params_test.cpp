@@ -192,6 +192,18 @@ TEST_F(Params, RecordsAreReadPositionByPosition) {
   EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+TEST_F(Params, EveryDigitIsTakenAsTheQuitSizeSetting) {
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    SCOPED_TRACE(digit);
+    EnregParams e = EnregParams::creation();
+    e.set(EnregParams::MemoSel, QString(QChar(digit)));
+    write(file(), (e.texte() + "\r\n/d\r\n").toUtf8());
+    ASSERT_EQ(chargtparam(boxes.ui()), ChargtParamStatus::Pret);
+    EXPECT_EQ(gMemoSel, digit - '0');
+  }
+  EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
 TEST_F(Params, ShortAndLongLinesArePaddedOrCut) {
   struct Case {
     const char* name;
@@ -234,6 +246,8 @@ TEST_F(Params, DamagedFileOffersTheResetAndEndsTheStart) {
       {"empty file", ""},
       {"a letter where the quit-size digit stands", with(EnregParams::MemoSel, "y")},
       {"a blank where the quit-size digit stands", with(EnregParams::MemoSel, " ")},
+      {"the character before 0 there", with(EnregParams::MemoSel, "/")},
+      {"the character after 9 there", with(EnregParams::MemoSel, ":")},
       {"interval past 65535", with(EnregParams::Intervalle, "65536")},
       {"negative interval", with(EnregParams::Intervalle, "-1000")},
   };

@@ -4,6 +4,7 @@
 
 #include "platform/Clipboard.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 
 using sauvtest::Contenu;
@@ -166,6 +167,32 @@ TEST_F(EnregistrerTout, AMissingSaveFolderLosesNothing) {
     EXPECT_TRUE(QFile::exists(Bitmap(i)));
   }
   EXPECT_FALSE(m->PictSave.Visible());
+}
+
+// A capture whose temporary bitmap is gone cannot be copied: in BMP there is
+// no conversion to notice it, so the copy's own failure must keep it unsaved.
+TEST_F(EnregistrerTout, ABitmapThatCannotBeCopiedStaysUnsaved) {
+  Ajouter(Motif(20, 20, Qt::red));
+  Ajouter(Motif(20, 20, Qt::green));
+  RangeesMarques(2);
+  ASSERT_TRUE(QFile::remove(Bitmap(2)));
+  int options = 0;
+  mainwin::setMontrerOptions([&] { ++options; });
+  testenv::dialogs().expectMsgBox(gLng117, vb::vbOK);
+  int savOk = -1;
+  m->EnregistrerTout(savOk, 1, "bmp");
+  mainwin::setMontrerOptions({});
+  EXPECT_EQ(savOk, 0);
+  ASSERT_EQ(testenv::dialogs().shown().size(), 1u);
+  EXPECT_EQ(testenv::dialogs().shown()[0].icon, "exclamation");
+  EXPECT_EQ(options, 1);
+  EXPECT_TRUE(gTabSauv[2].isEmpty());
+  EXPECT_FALSE(Marquee(2));
+  EXPECT_FALSE(m->PictSave.Visible()) << "the current capture is not saved";
+  // The capture before it was saved, and its file is the only one written.
+  EXPECT_TRUE(Marquee(1));
+  ASSERT_FALSE(gTabSauv[1].isEmpty());
+  EXPECT_EQ(Fichiers(gRepSauve), QStringList{QFileInfo(gTabSauv[1]).fileName()});
 }
 
 // A bitmap that cannot be read: the captures before it stay saved, it and

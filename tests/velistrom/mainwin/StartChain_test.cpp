@@ -62,8 +62,8 @@ TEST(StartChain, FromAFreshAccountToTheTipOfTheDay) {
   EXPECT_TRUE(frmSplash->Visible());
   EXPECT_FALSE(frmMain.existing()) << "the main window waits for the banner";
   EXPECT_EQ(gDossAppli, data);
-  EXPECT_EQ(gTips, (QStringList{"tip A", "tip B", "local tip"}))
-      << "the language file's tips, then those of the local copy";
+  EXPECT_EQ(gTips, (QStringList{"tip A", "tip B"}))
+      << "the language file's tips; with no tips server the local copy is not read";
 
   ASSERT_TRUE(waitFor([] { return !frmSplash.existing(); }, 3000)) << "the banner closes by itself";
   EXPECT_GE(sinceShown.elapsed(), 200) << "not before its quarter second";

@@ -86,6 +86,14 @@ TEST_F(LoaderTest, FillsTheNamedVariablesFromTheirEntries) {
   EXPECT_EQ(gLng271, "t271");
 }
 
+TEST_F(LoaderTest, AByteOrderMarkBeforeTheCodeIsSkipped) {
+  writeLang(scrambled(LangLines{}));
+  writeFile(data.filePath("spoken.txt"), "\xEF\xBB\xBF" "ConstPRJF\r\n");
+  ASSERT_TRUE(load());
+  EXPECT_EQ(gCodeLng, "ConstPRJF");
+  EXPECT_TRUE(testenv::dialogs().shown().empty());
+}
+
 TEST_F(LoaderTest, FillsTipsAndHelpTablesAndTipsAlwaysExist) {
   gTips = QStringList{"left from before"};
   LangLines l;
@@ -150,6 +158,12 @@ TEST_F(LoaderTest, AnyFailureIsReportedAndShowsNoSplash) {
        [&](LoaderTest& t) {
          t.writeLang(scrambled(LangLines{}));
          writeFile(t.data.filePath("spoken.txt"), "");
+       },
+       "no language has been chosen"},
+      {"spoken.txt holding only a byte-order mark",
+       [&](LoaderTest& t) {
+         t.writeLang(scrambled(LangLines{}));
+         writeFile(t.data.filePath("spoken.txt"), "\xEF\xBB\xBF");
        },
        "no language has been chosen"},
   };

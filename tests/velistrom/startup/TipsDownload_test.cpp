@@ -227,14 +227,32 @@ TEST(ChargtTips, TransferCutInTheMiddleKeepsTheOldCopy) {
   EXPECT_EQ(QDir(d.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"FicTips.txt"});
 }
 
-TEST(ChargtTips, WithoutAServerTheLocalCopyIsRead) {
+TEST(ChargtTips, WithoutAServerEndsSilentlyWithoutReadingTheLocalCopy) {
   Download d;
-  d.run(std::nullopt);
-  EXPECT_EQ(d.tips, QStringList{"from the language file"});  // no copy yet
   write(d.folder + "/FicTips.txt", kOldCopy);
   d.run(std::nullopt);
   EXPECT_TRUE(d.boxes.shown.isEmpty());
-  EXPECT_EQ(d.tips, (QStringList{"from the language file", "old one"}));
+  EXPECT_EQ(d.tips, QStringList{"from the language file"});
+  EXPECT_EQ(readFile(d.folder + "/FicTips.txt"), kOldCopy);
+
+  // The start's call, with no server configured or a malformed one.
+  ASSERT_TRUE(PrepDossiers());
+  write(gDossAppli + "/FicTips.txt", kOldCopy);
+  const QByteArray hex = CodeLigne("secret")->toHex();
+  const QByteArray environments[][2] = {
+      {"", ""}, {"http://127.0.0.1:21", hex}, {"ftp://127.0.0.1:21", "zz"}};
+  for (const auto& env : environments) {
+    SCOPED_TRACE((env[0] + " " + env[1]).toStdString());
+    qputenv("VELISTROM_TIPS_FTP", env[0]);
+    qputenv("VELISTROM_TIPS_FTP_PASSWORD", env[1]);
+    gTips = QStringList{"language tip"};
+    ChargtTips();
+    EXPECT_EQ(gTips, QStringList{"language tip"});
+    EXPECT_TRUE(testenv::dialogs().shown().empty());
+  }
+  qunsetenv("VELISTROM_TIPS_FTP");
+  qunsetenv("VELISTROM_TIPS_FTP_PASSWORD");
+  gTips.clear();
 }
 
 TEST(ChargtTips, StartCallUsesTheDataFolderAndTheEnvironment) {

@@ -60,7 +60,7 @@ class SplashTest : public ::testing::Test {
   qint64 mainAfterMs = -1;
 };
 
-TEST_F(SplashTest, LoadSettlesTheDataFolderReadsTheLocalTipsAndSitsAtTheTop) {
+TEST_F(SplashTest, LoadSettlesTheDataFolderLeavesTheLocalTipsAndSitsAtTheTop) {
   const QString data = testenv::dataHome() + "/Velistrom";
   ASSERT_FALSE(QDir(data).exists());
   frmSplash().Show();
@@ -75,8 +75,8 @@ TEST_F(SplashTest, LoadSettlesTheDataFolderReadsTheLocalTipsAndSitsAtTheTop) {
   ASSERT_TRUE(frmSplash.existing());
   FrmSplash& s = *frmSplash.existing();
   EXPECT_TRUE(s.Visible());
-  EXPECT_EQ(gTips, (QStringList{"language tip", "local one", "local two"}))
-      << "without a server the copy of an earlier start is read";
+  EXPECT_EQ(gTips, QStringList{"language tip"})
+      << "without a server the copy of an earlier start is not read";
   EXPECT_TRUE(testenv::dialogs().shown().empty());
 
   const SplashLayout want =
