@@ -288,6 +288,11 @@ void FrmForum::remplirHisto() {
   const histo::Lecture lu = histo::lire(gDossAppData);
   if (!lu.erreur.isEmpty())
     vb::MsgBox("The upload history cannot be read: " + lu.erreur + ".", vb::vbExclamation);
+  if (lu.endommagees > 0)
+    vb::MsgBox("The upload history holds " + QString::number(lu.endommagees) +
+                   " damaged line(s), longer than " + QString::number(histo::kLigneMax) +
+                   " characters. They were skipped and go when the history is next trimmed.",
+               vb::vbExclamation);
   entreesHisto.clear();
   NbHisto = 0;
   mnulhisto[0].setEnabled(false);  // the placeholder is no upload
