@@ -1,6 +1,7 @@
 #include "platform/Folders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -59,22 +60,55 @@ void keepPrivate(QFileDevice& file, const QString& path) {
   if (inPrivateFolder(path)) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+namespace {
+
+QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Opened without waiting (a FIFO would wait for a writer), then looked at; a
+// link is followed. -1, with the reason, when it is no regular file.
+int openRegular(const QString& path, struct stat& st, QString& why) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = systemReason();
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0) why = systemReason();
+  else if (!S_ISREG(st.st_mode)) why = QStringLiteral("not a regular file");
+  if (!why.isEmpty()) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool openRegularFile(QFile& file, const QString& path, QString* reason) {
+  struct stat st {};
+  QString why;
+  const int fd = openRegular(path, st, why);
+  if (fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+  if (fd >= 0) {
+    why = file.errorString();
+    ::close(fd);
+  }
+  if (reason) *reason = why;
+  return false;
+}
+
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* reason) {
   auto fail = [&](const QString& why) -> std::optional<QByteArray> {
     if (reason) *reason = "\"" + path + "\": " + why;
     return std::nullopt;
   };
-  auto systemReason = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
-  // Opened without waiting (a FIFO would wait for a writer), then looked at.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return fail(systemReason());
+  struct stat st {};
+  QString why;
+  const int fd = openRegular(path, st, why);
+  if (fd < 0) return fail(why);
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return fail(systemReason());
-  if (!S_ISREG(st.st_mode)) return fail(QStringLiteral("not a regular file"));
   const QString tooLarge = maxBytes % (1 << 20) == 0 ? QString("larger than %1 MB").arg(maxBytes >> 20)
                                                       : QString("larger than %1 bytes").arg(maxBytes);
   if (st.st_size > maxBytes) return fail(tooLarge);

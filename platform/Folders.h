@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QFile;
 class QFileDevice;
 
 namespace platform {
@@ -38,5 +39,9 @@ void keepPrivate(QFileDevice& file, const QString& path);
 // files): nullopt, with the reason, when it is missing, is not a regular file
 // (a FIFO there would block the start for good) or holds more than maxBytes.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* reason = nullptr);
+// Opens a file for reading when it is a regular file (or a link to one), never
+// waiting on it: a FIFO, a device, a folder or a socket is refused. False, with
+// the reason, when it cannot be opened.
+bool openRegularFile(QFile& file, const QString& path, QString* reason = nullptr);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -110,6 +111,16 @@ ImageStatus loadPicture(const QString& path, QImage& out) {
     case QImageReader::FileNotFoundError: return ImageStatus::FileNotFound;
     default: return ImageStatus::GenericError;
   }
+}
+
+QImage readPicture(const QString& path, QString* reason) {
+  QFile file;
+  if (!openRegularFile(file, path, reason)) return {};
+  QImageReader reader(&file);
+  reader.setAutoTransform(true);
+  QImage img = reader.read();
+  if (img.isNull() && reason) *reason = reader.errorString();
+  return img;
 }
 
 ImageStatus savePicture(const QImage& image, const QString& path, const QUuid& clsid,

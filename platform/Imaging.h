@@ -42,6 +42,9 @@ const ImageEncoderInfo* findEncoderByMime(const QString& mimeType);
 
 // Loads any picture Qt can read (BMP, JPEG, GIF, PNG, ...). On failure `out` is null.
 ImageStatus loadPicture(const QString& path, QImage& out);
+// The picture of a file, turned as its orientation tag says; null, with the
+// reason, when the file is no regular file (never waited on) or no picture.
+QImage readPicture(const QString& path, QString* reason);
 
 // Saves `image` to `path` through the encoder `clsid`. `jpegQuality` (0 to 100)
 // applies to JPEG only and is ignored by the others; without it JPEG uses 75.

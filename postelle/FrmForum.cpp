@@ -3,6 +3,7 @@
 #include "common/LigneCommande.h"
 #include "platform/Clipboard.h"
 #include "platform/Folders.h"
+#include "platform/Imaging.h"
 #include "platform/Shell.h"
 #include "platform/forms/App.h"
 #include "platform/forms/MsgBox.h"
@@ -12,7 +13,6 @@
 #include "postelle/LienForum.h"
 
 #include <QFile>
-#include <QImageReader>
 
 #include <array>
 
@@ -189,13 +189,10 @@ void FrmForum::Form_QueryUnload(int& Cancel, int UnloadMode) {
 }
 
 bool FrmForum::chargerImage() {
-  QImageReader lecteur(CheminImage);
-  lecteur.setAutoTransform(true);
-  PictInvis = lecteur.read();
+  QString raison;
+  PictInvis = platform::readPicture(CheminImage, &raison);
   if (!PictInvis.isNull()) return true;
-  vb::MsgBox("The file \"" + CheminImage + "\" cannot be read as a picture (" +
-                 lecteur.errorString() + ").",
-             vb::vbExclamation);
+  vb::MsgBox("The file \"" + CheminImage + "\" cannot be read as a picture (" + raison + ").", vb::vbExclamation);
   return false;
 }
 
@@ -291,6 +288,11 @@ void FrmForum::remplirHisto() {
   const histo::Lecture lu = histo::lire(gDossAppData);
   if (!lu.erreur.isEmpty())
     vb::MsgBox("The upload history cannot be read: " + lu.erreur + ".", vb::vbExclamation);
+  if (lu.endommagees > 0)
+    vb::MsgBox("The upload history holds " + QString::number(lu.endommagees) +
+                   " damaged line(s), longer than " + QString::number(histo::kLigneMax) +
+                   " characters. They were skipped and go when the history is next trimmed.",
+               vb::vbExclamation);
   entreesHisto.clear();
   NbHisto = 0;
   mnulhisto[0].setEnabled(false);  // the placeholder is no upload

@@ -1,6 +1,7 @@
 #include "postelle/HistoForum.h"
 
 #include "platform/FileWrite.h"
+#include "platform/Folders.h"
 #include "platform/forms/Runtime.h"
 
 #include <QFile>
@@ -40,20 +41,33 @@ QString texteEntree(const QDateTime& quand, const QString& page) {
 
 QByteArray ligneFichier(const QString& texte) { return '"' + texte.toUtf8() + "\"\r\n"; }
 
-QStringList entreesDe(const QByteArray& contenu) {
-  QStringList entrees;
-  for (const QString& ligne : QString::fromUtf8(contenu).split('\n')) {
-    QString l = ligne;
-    if (l.endsWith('\r')) l.chop(1);
-    if (l.trimmed().isEmpty()) continue;
-    if (l.startsWith('"')) {
-      const qsizetype fin = l.indexOf('"', 1);
-      entrees << (fin < 0 ? l.mid(1) : l.mid(1, fin - 1));
-    } else {
-      entrees << l;
+std::optional<QString> LecteurEntrees::suivante() {
+  // Up to four bytes a character, then CR LF.
+  constexpr qint64 kOctetsMax = 4 * kLigneMax + 2;
+  for (;;) {
+    QByteArray octets = fichier_.readLine(kOctetsMax + 2);  // at most one byte too many
+    if (octets.isEmpty()) return std::nullopt;
+    if (octets.size() > kOctetsMax) {
+      // The rest of the line goes by in pieces: it is never held whole.
+      while (!octets.endsWith('\n')) {
+        octets = fichier_.readLine(1 << 16);
+        if (octets.isEmpty()) break;
+      }
+      ++endommagees_;
+      continue;
     }
+    QString l = QString::fromUtf8(octets);
+    if (l.endsWith('\n')) l.chop(1);
+    if (l.endsWith('\r')) l.chop(1);
+    if (l.size() > kLigneMax) {
+      ++endommagees_;
+      continue;
+    }
+    if (l.trimmed().isEmpty()) continue;
+    if (!l.startsWith('"')) return l;
+    const qsizetype fin = l.indexOf('"', 1);
+    return fin < 0 ? l.mid(1) : l.mid(1, fin - 1);
   }
-  return entrees;
 }
 
 Lecture lire(const QString& dossier) {
@@ -63,11 +77,10 @@ Lecture lire(const QString& dossier) {
     if (!f.open(QIODevice::Append)) r.erreur = f.errorString();
     return r;
   }
-  if (!f.open(QIODevice::ReadOnly)) {
-    r.erreur = f.errorString();
-    return r;
-  }
-  r.entrees = entreesDe(f.readAll());
+  if (!platform::openRegularFile(f, cheminHisto(dossier), &r.erreur)) return r;
+  LecteurEntrees lecteur(f);
+  while (const std::optional<QString> e = lecteur.suivante()) r.entrees << *e;
+  r.endommagees = lecteur.endommagees();
   return r;
 }
 
@@ -83,17 +96,26 @@ bool tailler(const QString& dossier, QString* erreur) {
   if (!verrou.pris()) return echec(erreur, kVerrouille);
   QFile f(cheminHisto(dossier));
   if (!f.exists()) return true;
-  if (!f.open(QIODevice::ReadOnly)) return echec(erreur, f.errorString());
-  const QStringList entrees = entreesDe(f.readAll());
+  QString raison;
+  if (!platform::openRegularFile(f, cheminHisto(dossier), &raison)) return echec(erreur, raison);
+  // Only the newest are held, whatever the length of the file.
+  LecteurEntrees lecteur(f);
+  QStringList entrees;
+  qsizetype total = 0;
+  while (std::optional<QString> e = lecteur.suivante()) {
+    ++total;
+    entrees << std::move(*e);
+    if (entrees.size() > kEntreesGardees) entrees.removeFirst();
+  }
   f.close();
-  if (entrees.size() <= kEntreesGardees) return true;
+  // Damage goes with the trim, so it is told once.
+  if (total <= kEntreesGardees && lecteur.endommagees() == 0) return true;
 
   // Written beside it and renamed into place: a reader sees the old file or
   // the new one, never half of it.
   QByteArray nouveau;
-  for (qsizetype i = entrees.size() - kEntreesGardees; i < entrees.size(); ++i)
-    nouveau += ligneFichier(entrees[i]);
-  const platform::WriteResult w = platform::writeFileWhole(f.fileName(), nouveau);
+  for (const QString& entree : entrees) nouveau += ligneFichier(entree);
+  const platform::WriteResult w = platform::writeFileWhole(cheminHisto(dossier), nouveau);
   return w ? true : echec(erreur, w.reason());
 }
 

@@ -5,6 +5,7 @@
 // Appending and trimming take a lock, so two posting programs at once lose
 // nothing; the trim replaces the file in one step.
 #include <QDateTime>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -21,23 +22,39 @@ QString cheminHisto(const QString& dossier);  // dossier + "/historforum.txt"
 QString texteEntree(const QDateTime& quand, const QString& page);
 // The entry as its line in the file: the text in double quotes, then CR LF.
 QByteArray ligneFichier(const QString& texte);
-// The entries of the file's bytes, in order; blank lines are skipped.
-QStringList entreesDe(const QByteArray& contenu);
+// The longest line taken as an entry, far beyond any the program writes.
+constexpr int kLigneMax = 4096;
+
+// Reads the entries of a history one by one, in order, never more than a line
+// at a time: blank lines are skipped, and a line longer than kLigneMax
+// characters is damage, skipped and counted.
+class LecteurEntrees {
+ public:
+  explicit LecteurEntrees(QIODevice& fichier) : fichier_(fichier) {}
+  std::optional<QString> suivante();
+  int endommagees() const { return endommagees_; }
+
+ private:
+  QIODevice& fichier_;
+  int endommagees_ = 0;
+};
 
 struct Lecture {
   QStringList entrees;
-  QString erreur;  // empty when read (a missing file is created empty)
+  QString erreur;       // empty when read (a missing file is created empty)
+  int endommagees = 0;  // lines skipped as damage
 };
 // The entries at start; a missing file is created, as the first upload would.
+// Anything but a regular file is refused, never waited on.
 Lecture lire(const QString& dossier);
 
 // Appends one entry. False with the reason when it could not be written (the
 // file is then unchanged).
 bool ajouter(const QString& dossier, const QString& texte, QString* erreur = nullptr);
 
-// Keeps the newest kEntreesGardees entries; a file with no more is left as it
-// is. False with the reason when the file could not be replaced (it is then
-// unchanged).
+// Keeps the newest kEntreesGardees entries; a file with no more and no damage
+// is left as it is. False with the reason when the file could not be replaced
+// (it is then unchanged).
 bool tailler(const QString& dossier, QString* erreur = nullptr);
 
 // An entry taken back: its page, the host's base address and the picture id

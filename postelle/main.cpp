@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Postelle");
   vb::useDefaultFont();
   if (!ConstAppli::Main(args)) return 1;
-  vb::installSessionEndHandlers();
+  vb::installSessionEndHandlers(vb::QuitSignals::EndWhenTheUiThreadWaits);
   frmForum().Show();
   const int rc = vb::RunProgram();
   vb::EndForms();

@@ -1,5 +1,6 @@
 #include "spreadwell/FrmPartage.h"
 
+#include "platform/Imaging.h"
 #include "platform/Shell.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -36,11 +36,11 @@ int FrmPartage::Form_Load(const QStringList& args) {
                vb::vbExclamation);
     return 2;
   }
-  QImageReader lecteur(chemins.CheminImage);
-  PictInvis = lecteur.read();
+  QString raison;
+  PictInvis = platform::readPicture(chemins.CheminImage, &raison);
   if (PictInvis.isNull()) {
-    vb::MsgBox("The file \"" + chemins.CheminImage + "\" cannot be read as a picture (" +
-                   lecteur.errorString() + "). Nothing was sent.",
+    vb::MsgBox("The file \"" + chemins.CheminImage + "\" cannot be read as a picture (" + raison +
+                   "). Nothing was sent.",
                vb::vbExclamation);
     return 2;
   }

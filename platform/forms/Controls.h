@@ -785,6 +785,10 @@ class ControlArray {
       : name_(name), make_([&parent, name] { return std::make_unique<T>(parent, name); }) {
     for (int i = first; i < first + count; ++i) add(i);
   }
+  ~ControlArray() {
+    // Last made, first gone: a long array unloads in linear time.
+    while (!items_.empty()) items_.erase(std::prev(items_.end()));
+  }
 
   // A design-time element (visible, default properties).
   T& add(int index) {
@@ -798,9 +802,9 @@ class ControlArray {
     if (items_.count(index)) throw Error(vbErrAlreadyLoaded);
     if (index < 0 || items_.empty()) throw Error(vbErrInvalidCall);
     T& tmpl = *items_.begin()->second;
-    ArrayElement* after = &tmpl;
-    for (auto& [i, item] : items_)
-      if (i < index) after = item.get();
+    // After the nearest lower element, found without a walk: a long array grows in linear time.
+    const auto next = items_.lower_bound(index);
+    ArrayElement* after = next == items_.begin() ? &tmpl : std::prev(next)->second.get();
     std::unique_ptr<ArrayElement> made = tmpl.cloneForArray_(after);
     std::unique_ptr<T> item(static_cast<T*>(made.release()));
     item->setIndex_(index);

@@ -20,13 +20,18 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <thread>
 #include <unordered_set>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -956,9 +961,34 @@ void EndSession() {
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
-void onSignal(int) {
+int g_watchPipe[2] = {-1, -1};
+std::atomic<int> g_untakenSignal{0};  // a quit signal the UI thread has not taken yet
+void onSignal(int sig) {
   const char c = 1;
+  g_untakenSignal.store(sig);
   if (g_signalPipe[1] >= 0) (void)!::write(g_signalPipe[1], &c, 1);
+  if (g_watchPipe[1] >= 0) (void)!::write(g_watchPipe[1], &c, 1);
+}
+
+// The UI thread may wait in a call (a read, an upload) and never come back to
+// its loop: a quit signal it has not taken within the grace gets its default
+// action, which ends the program.
+constexpr std::chrono::milliseconds kQuitGrace{1500};
+void watchQuitSignals() {
+  if (g_watchPipe[0] >= 0 || ::pipe2(g_watchPipe, O_CLOEXEC) != 0) return;
+  std::thread([] {
+    char c;
+    for (;;) {
+      const ssize_t n = ::read(g_watchPipe[0], &c, 1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      std::this_thread::sleep_for(kQuitGrace);
+      if (const int sig = g_untakenSignal.load()) {
+        std::signal(sig, SIG_DFL);
+        ::kill(::getpid(), sig);
+      }
+    }
+  }).detach();
 }
 
 // Qt and Xlib call exit(1) when the X connection breaks. The forms then still
@@ -989,7 +1019,7 @@ void useDefaultFont() {
   QApplication::setFont(f);
 }
 
-void installSessionEndHandlers() {
+void installSessionEndHandlers(QuitSignals quit) {
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (!app) return;
   QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) { EndSession(); });
@@ -1000,6 +1030,7 @@ void installSessionEndHandlers() {
   QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
     char c;
     (void)!::read(g_signalPipe[0], &c, 1);
+    g_untakenSignal.store(0);
     EndSession();
     if (g_running) QCoreApplication::exit(0);
   });
@@ -1010,6 +1041,7 @@ void installSessionEndHandlers() {
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);  // Ctrl+C in the starting terminal
+  if (quit == QuitSignals::EndWhenTheUiThreadWaits) watchQuitSignals();
 }
 
 void setPopupMenuHook(std::function<void(Menu&)> hook) { g_popupHook = std::move(hook); }

@@ -397,9 +397,12 @@ void EndForms();
 void resetFormsForTests();
 // The session end: QueryUnload with mode 2 for every loaded form, then
 // Unload; wired to QGuiApplication::commitDataRequest and SIGTERM/SIGHUP/SIGINT by
-// installSessionEndHandlers.
+// installSessionEndHandlers. A quit signal waits for the UI thread, so that
+// Velistrom saves its session first however long that takes; a companion ends
+// when its UI thread waits in a call and does not take the signal at once.
 void EndSession();
-void installSessionEndHandlers();
+enum class QuitSignals { WaitForTheUiThread, EndWhenTheUiThreadWaits };
+void installSessionEndHandlers(QuitSignals quit = QuitSignals::WaitForTheUiThread);
 // The forms' default face: 8-point sans serif with Arial's metrics, the size
 // the twips of every caption were laid out for.
 void useDefaultFont();

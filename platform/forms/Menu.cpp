@@ -23,9 +23,7 @@ Menu::Menu(Form& form, Menu* parent, const QString& name, const QString& caption
   if (!parent_) {
     submenu_ = new QMenu;
     action_ = submenu_->menuAction();
-    QObject::connect(submenu_.data(), &QMenu::aboutToShow, submenu_.data(), [this] {
-      if (onClick) onClick();
-    });
+    watchOpening();
     QMenuBar* bar = form_.menuBar();
     // Top-level menus keep their creation order (arrays insert after `after`).
     QAction* before = nullptr;
@@ -61,30 +59,57 @@ Menu::~Menu() {
 }
 
 void Menu::insertEntry(Menu* entry, Menu* after) {
-  QMenu* menu = submenu();
+  QMenu* menu = ownSubmenu();
   auto pos = entries_.end();
   if (after) {
-    auto it = std::find(entries_.begin(), entries_.end(), after);
-    if (it != entries_.end()) pos = it + 1;
+    // Searched from the end: an array grows at its end.
+    auto it = std::find(entries_.rbegin(), entries_.rend(), after);
+    if (it != entries_.rend()) pos = it.base();
   }
-  QAction* before = pos == entries_.end() ? nullptr : (*pos)->action_.data();
   entries_.insert(pos, entry);
-  menu->insertAction(before, entry->action_);
+  entriesPending_ = true;
+  // Entries loaded at run time wait for the opening; the others go in at once.
+  if (!after || menu->isVisible()) attachEntries();
+}
+
+void Menu::attachEntries() {
+  if (!entriesPending_ || !submenu_) return;
+  entriesPending_ = false;
+  QAction* before = nullptr;
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    Menu* e = *it;
+    if (!e->inSubmenu_) submenu_->insertAction(before, e->action_);
+    e->inSubmenu_ = true;
+    before = e->action_;
+  }
 }
 
 void Menu::removeEntry(Menu* entry) {
-  entries_.erase(std::remove(entries_.begin(), entries_.end(), entry), entries_.end());
+  // An array goes from its end (see ControlArray): found at once.
+  auto it = std::find(entries_.rbegin(), entries_.rend(), entry);
+  if (it != entries_.rend()) entries_.erase(std::prev(it.base()));
 }
 
-QMenu* Menu::submenu() {
+QMenu* Menu::ownSubmenu() {
   if (!submenu_) {
     submenu_ = new QMenu;
-    QObject::connect(submenu_.data(), &QMenu::aboutToShow, submenu_.data(), [this] {
-      if (onClick) onClick();
-    });
+    watchOpening();
     action_->setMenu(submenu_.data());
   }
   return submenu_;
+}
+
+QMenu* Menu::submenu() {
+  QMenu* menu = ownSubmenu();
+  attachEntries();
+  return menu;
+}
+
+void Menu::watchOpening() {
+  QObject::connect(submenu_.data(), &QMenu::aboutToShow, submenu_.data(), [this] {
+    attachEntries();
+    if (onClick) onClick();
+  });
 }
 
 void Menu::setCaption(const QString& caption) {

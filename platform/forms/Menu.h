@@ -51,6 +51,8 @@ class Menu : public ArrayElement {
   const std::vector<Menu*>& entries() const { return entries_; }
   QAction* action() const { return action_; }
   // The submenu, created with the first entry (or for a pop-up of a holder).
+  // Entries an array loads go into it when it opens or is asked for, so a long
+  // menu fills in linear time (Qt's insertion looks through every action there).
   QMenu* submenu();
   std::unique_ptr<ArrayElement> cloneForArray_(ArrayElement* after) const override;
 
@@ -58,6 +60,9 @@ class Menu : public ArrayElement {
   Menu(Form& form, Menu* parent, const QString& name, const QString& caption, Menu* after);
   void insertEntry(Menu* entry, Menu* after);
   void removeEntry(Menu* entry);
+  QMenu* ownSubmenu();
+  void watchOpening();
+  void attachEntries();
   void updateMenuBar();
   Form& form_;
   Menu* parent_;
@@ -69,6 +74,8 @@ class Menu : public ArrayElement {
   QPointer<QAction> action_;
   QPointer<QMenu> submenu_;
   std::vector<Menu*> entries_;
+  bool inSubmenu_ = false;       // its action is in the parent's QMenu
+  bool entriesPending_ = false;  // entries wait to go into the QMenu
 };
 
 }  // namespace vb

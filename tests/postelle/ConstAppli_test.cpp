@@ -3,6 +3,7 @@
 #include "postelle/ConstAppli.h"
 #include "tests/common/LangFixture.h"
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/ImageHost.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -141,14 +144,25 @@ TEST_F(Postelle, ProgramShowsItsWindowUntilItIsEnded) {
   const QString picture = donnees_ + "/tempocapt/my pic.jpg";
   QDir().mkpath(donnees_ + "/tempocapt");
   ASSERT_TRUE(img.save(picture, "JPG"));
+  // Nothing a path can be is ever waited on: a FIFO with no writer, a folder,
+  // a device that never ends.
+  const QString fifo = donnees_ + "/tempocapt/fifo.jpg";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   struct Cas {
     QStringList args;
-    int boxes;  // in the journal once the window is up
+    int boxes;      // in the journal once the window is up
+    QString raison;  // of the last box, when the picture cannot be read
   };
   const Cas cas[] = {
-      {picture.split(' '), 1},            // split by a shell at its blank: joined again
-      {{donnees_ + "/missing.jpg"}, 2},  // says why, and the window still opens
+      {picture.split(' '), 1, {}},  // split by a shell at its blank: joined again
+      {{donnees_ + "/missing.jpg"}, 2, "No such file or directory"},  // says why, and the window still opens
+      {{fifo}, 3, "not a regular file"},
+      {{donnees_ + "/tempocapt"}, 4, "not a regular file"},
+      {{"/dev/zero"}, 5, "not a regular file"},
   };
+  testenv::ImageHost host;
+  ASSERT_TRUE(host.started());
+  qputenv("VELISTROM_IMAGE_HOST", host.address().toLocal8Bit());
   for (const auto& c : cas) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
     QFile::remove(histo);
@@ -156,13 +170,16 @@ TEST_F(Postelle, ProgramShowsItsWindowUntilItIsEnded) {
     start(p, c.args);
     ASSERT_TRUE(showsItsWindow(p));
     EXPECT_EQ(logged().size(), c.boxes);
+    if (!c.raison.isEmpty())
+      EXPECT_EQ(logged().last(), "exclamation|Postelle|The file \"" + c.args[0] + "\" cannot be read as a picture (" +
+                                     c.raison + ").");
     p.terminate();  // the session ends
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
   }
-  EXPECT_TRUE(logged().last().startsWith("exclamation|Postelle|The file \"" + donnees_ + "/missing.jpg\" cannot be read"))
-      << logged().last().toStdString();
+  qunsetenv("VELISTROM_IMAGE_HOST");
+  EXPECT_EQ(host.requests().size(), 0);
   EXPECT_TRUE(QFile::exists(picture));  // only Quit deletes the picture
 }
 

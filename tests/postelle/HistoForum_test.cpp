@@ -7,7 +7,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QMenu>
+#include <QAction>
 #include <QThread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,6 +77,72 @@ TEST_F(Histo, TrimKeepsTheNewestFifty) {
       }
     EXPECT_EQ(QDir(dossier_).entryList(QDir::Files), QStringList{"historforum.txt"});  // no scratch left
   }
+}
+
+// A line beyond the limit is damage: skipped, counted, never held whole; the
+// limit counts characters, not bytes.
+TEST_F(Histo, LinesBeyondTheLimitAreSkippedAndCounted) {
+  const QByteArray limite = '"' + QByteArray(histo::kLigneMax - 2, 'a') + '"';
+  const QString accents = '"' + QString(histo::kLigneMax - 2, QChar(0x00E9)) + '"';
+  struct Ligne {
+    QByteArray octets;
+    bool gardee;
+  };
+  const Ligne lignes[] = {
+      {histo::ligneFichier(entree(1)), true},
+      {limite + "\r\n", true},
+      {limite + "b\r\n", false},
+      {accents.toUtf8() + "\r\n", true},  // four thousand characters in twice the bytes
+      {histo::ligneFichier(entree(2)), true},
+      {QByteArray(3 << 20, 'x') + "\n", false},
+      {histo::ligneFichier(entree(3)), true},
+      {QByteArray(100000, 'y'), false},  // the last line, with no end
+  };
+  {
+    QFile f(histo::cheminHisto(dossier_));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const Ligne& l : lignes) f.write(l.octets);
+  }
+  const histo::Lecture l = histo::lire(dossier_);
+  EXPECT_TRUE(l.erreur.isEmpty());
+  EXPECT_EQ(l.endommagees, 3);
+  EXPECT_EQ(l.entrees, (QStringList{entree(1), QString(histo::kLigneMax - 2, 'a'), accents.mid(1).chopped(1),
+                                    entree(2), entree(3)}));
+
+  // The trim takes the damage away, though no entry goes: it is told once.
+  ASSERT_TRUE(histo::tailler(dossier_));
+  const histo::Lecture apres = histo::lire(dossier_);
+  EXPECT_EQ(apres.endommagees, 0);
+  EXPECT_EQ(apres.entrees, l.entrees);
+}
+
+TEST_F(Histo, TrimOfALongHistoryWithDamageKeepsTheNewestFifty) {
+  {
+    QFile f(histo::cheminHisto(dossier_));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int i = 1; i <= 20000; ++i) {
+      if (i % 5000 == 0) f.write(QByteArray(histo::kLigneMax + 1, 'z') + "\r\n");
+      f.write(histo::ligneFichier(entree(i)));
+    }
+  }
+  ASSERT_TRUE(histo::tailler(dossier_));
+  QStringList attendues;
+  for (int i = 19951; i <= 20000; ++i) attendues << entree(i);
+  const histo::Lecture l = histo::lire(dossier_);
+  EXPECT_EQ(l.entrees, attendues);
+  EXPECT_EQ(l.endommagees, 0);
+}
+
+// A FIFO in the history's place would block the start for good.
+TEST_F(Histo, AHistoryThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(histo::cheminHisto(dossier_)).constData(), 0600), 0);
+  const histo::Lecture l = histo::lire(dossier_);
+  EXPECT_TRUE(l.entrees.isEmpty());
+  EXPECT_EQ(l.erreur, "not a regular file");
+  QString pourquoi;
+  EXPECT_FALSE(histo::tailler(dossier_, &pourquoi));
+  EXPECT_EQ(pourquoi, "not a regular file");
+  QFile::remove(histo::cheminHisto(dossier_));
 }
 
 TEST_F(Histo, MissingFileIsCreatedEmpty) {
@@ -206,6 +276,34 @@ TEST_F(Forum, MenuListsTheEntriesAndTellsOneFromNone) {
     EXPECT_EQ(lignesHisto().size(), n + 2);
     vb::resetFormsForTests();
   }
+}
+
+// Damage is told once: the trim at unload takes it away. The menu shows every
+// entry of a long history.
+TEST_F(Forum, DamagedLinesAreToldOnceAndEveryEntryIsListed) {
+  QStringList lignes;
+  for (int i = 1; i <= 300; ++i) {
+    if (i % 100 == 0) lignes << QString(histo::kLigneMax + 1, 'z');
+    lignes << QString::fromUtf8(histo::ligneFichier(entree(i)).chopped(2));
+  }
+  ecrireHisto(lignes);
+  testenv::dialogs().expectMsgBox("The upload history holds 3 damaged line(s)", vb::vbOK);
+  {
+    FrmForum& f = ouvrir({copie()});
+    testenv::dialogs().verify();
+    ASSERT_EQ(f.mnulhisto.Count(), 300);
+    EXPECT_EQ(f.NbHisto, 299);
+    for (int i : {0, 150, 299}) EXPECT_EQ(f.mnulhisto[i].Caption(), entree(i + 1));
+    // The menu as it opens: every entry, in order.
+    const QList<QAction*> actions = f.MnuHisto.submenu()->actions();
+    ASSERT_EQ(actions.size(), 300);
+    EXPECT_EQ(actions[299]->text(), entree(300));
+    f.widget()->close();
+  }
+  EXPECT_EQ(lignesHisto().size(), 50);
+  FrmForum& f = ouvrir({copie()});
+  EXPECT_EQ(f.mnulhisto.Count(), 50);
+  EXPECT_EQ(testenv::dialogs().shown().size(), 1u);
 }
 
 TEST_F(Forum, ChoosingAnEntryMakesItCurrentAndFollowsItsId) {

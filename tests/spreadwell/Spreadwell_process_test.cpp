@@ -4,6 +4,7 @@
 #include "tests/support/ImageHost.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Wait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +13,8 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +30,17 @@ class SpreadwellProcess : public ::testing::Test {
 
   int run(const QStringList& args, const QString& hote, const QList<QPair<QString, QString>>& extra = {}) {
     QProcess p;
+    start(p, args, hote, extra);
+    if (!p.waitForFinished(30000)) {
+      p.kill();
+      p.waitForFinished();
+      ADD_FAILURE() << "Spreadwell did not end";
+      return -1;
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+  }
+  void start(QProcess& p, const QStringList& args, const QString& hote,
+             const QList<QPair<QString, QString>>& extra = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const auto& [name, value] : extra) env.insert(name, value);
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -37,13 +51,6 @@ class SpreadwellProcess : public ::testing::Test {
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(programme_, args);
-    if (!p.waitForFinished(30000)) {
-      p.kill();
-      p.waitForFinished();
-      ADD_FAILURE() << "Spreadwell did not end";
-      return -1;
-    }
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
   }
 
   static QStringList lines(const QString& path) {
@@ -142,6 +149,41 @@ TEST_F(SpreadwellProcess, NoPictureEndsCleanlyWithNothingSent) {
   }
   EXPECT_TRUE(boxes()[0].contains("missing.jpg"));
   EXPECT_TRUE(QFile::exists(texte.fileName()));
+  EXPECT_EQ(host.requests().size(), 0);
+  EXPECT_TRUE(opened(0).isEmpty());
+}
+
+// The quit signals end it while it waits for the host's answer, the file kept.
+TEST_F(SpreadwellProcess, AQuitSignalEndsItWhileItWaitsForTheHost) {
+  testenv::ImageHost host("drip");
+  ASSERT_TRUE(host.started());
+  const QString copie = picture(donnees_ + "/tempocapt/Capt.jpg");
+  QProcess p;
+  start(p, {copie}, host.address());
+  ASSERT_TRUE(testsupport::waitFor([&] { return host.requests().size() == 1; }));
+  p.terminate();
+  EXPECT_TRUE(p.waitForFinished(3000));
+  EXPECT_TRUE(QFile::exists(copie));
+  EXPECT_TRUE(opened(0).isEmpty());
+}
+
+// A path that is no regular file is refused before any open that could wait
+// on it: a FIFO with no writer, a folder, a device that never ends.
+TEST_F(SpreadwellProcess, APathThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  testenv::ImageHost host;
+  ASSERT_TRUE(host.started());
+  const QString fifo = donnees_ + "/tempocapt/Capt.jpg";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString cas[] = {fifo, donnees_ + "/tempocapt", QStringLiteral("/dev/zero")};
+  int n = 0;
+  for (const QString& chemin : cas) {
+    SCOPED_TRACE(chemin.toStdString());
+    EXPECT_EQ(run({chemin}, host.address()), 2);
+    const QStringList b = boxes();
+    ASSERT_EQ(b.size(), ++n);
+    EXPECT_EQ(b.last(), "exclamation|Spreadwell|The file \"" + chemin +
+                            "\" cannot be read as a picture (not a regular file). Nothing was sent.");
+  }
   EXPECT_EQ(host.requests().size(), 0);
   EXPECT_TRUE(opened(0).isEmpty());
 }

@@ -7,6 +7,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <csignal>
 #include <functional>
 #include <new>
@@ -14,6 +18,9 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testforms;
 
@@ -298,6 +305,45 @@ TEST_F(Forms, SessionEndSignalsEndTheSessionWithModeTwo) {
     QTRY_VERIFY_WITH_TIMEOUT(log().contains("FormA.QueryUnload2"), 3000);
     EXPECT_FALSE(frmA.isLoaded());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// The child side of the next test: a companion's UI thread that waits in a
+// read which no one will ever answer (a FIFO with no writer).
+TEST(QuitSignalChild, WaitsInARead) {
+  const QByteArray fifo = qgetenv("QUIT_CHILD_FIFO");
+  if (fifo.isEmpty()) GTEST_SKIP() << "only run by QuitSignals";
+  vb::installSessionEndHandlers(vb::QuitSignals::EndWhenTheUiThreadWaits);
+  QFile pret(QString::fromLocal8Bit(fifo) + ".ready");
+  ASSERT_TRUE(pret.open(QIODevice::WriteOnly));
+  pret.close();
+  const int fd = ::open(fifo.constData(), O_RDONLY);
+  ADD_FAILURE() << "the read came back (" << fd << ")";
+}
+
+TEST(QuitSignals, EndACompanionWhoseUiThreadWaitsInARead) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("never");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    QFile::remove(fifo + ".ready");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUIT_CHILD_FIFO", fifo);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=QuitSignalChild.*"});
+    ASSERT_TRUE(testsupport::waitFor([&] { return QFile::exists(fifo + ".ready"); }, 30000));
+    ::kill(pid_t(p.processId()), sig);
+    QElapsedTimer t;
+    t.start();
+    const bool ended = p.waitForFinished(3000);
+    if (!ended) {
+      p.kill();
+      p.waitForFinished();
+    }
+    EXPECT_TRUE(ended) << "still waiting " << t.elapsed() << " ms after the signal";
   }
 }
 

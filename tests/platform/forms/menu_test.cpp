@@ -91,6 +91,23 @@ TEST(Menus, HiddenTopLevelMenusLeaveTheBarAndMenuArraysGrowInPlace) {
   EXPECT_EQ(f.mnuZoom.submenu()->actions().size(), 2);
 }
 
+// Loaded entries join the menu when it opens: in index order, whatever the
+// order of the loads, the ones already there included.
+TEST(Menus, LoadedEntriesShowInIndexOrderWhenTheMenuOpens) {
+  MenuForm& f = frmMenu();
+  for (int i : {4, 2}) f.zoom.Load(i).setCaption(QString::number(i));
+  auto captions = [&] {
+    QStringList out;
+    for (QAction* a : f.mnuZoom.submenu()->actions()) out << a->text();
+    return out;
+  };
+  EXPECT_EQ(captions(), (QStringList{"25 %", "2", "4"}));
+  for (int i : {3, 1, 5}) f.zoom.Load(i).setCaption(QString::number(i));
+  f.zoom.Unload(2);
+  EXPECT_EQ(captions(), (QStringList{"25 %", "1", "3", "4", "5"}));
+  for (int i : {1, 3, 4, 5}) f.zoom.Unload(i);
+}
+
 TEST(Menus, PopupMenuOfAHiddenHolder) {
   MenuForm& f = frmMenu();
   QString shown;
