@@ -164,7 +164,8 @@ WriteResult appendFileWhole(const QString& path, const QByteArray& bytes) {
   const QByteArray native = QFile::encodeName(path);
   const bool existed = QFileInfo::exists(path);
   errno = 0;
-  const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  // Without waiting: a FIFO in its place would wait for a reader.
+  const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     qCInfo(lcSave) << "could not open" << path << "for appending:" << std::strerror(errno);
     return failed(WriteResult::Failure::Open, errno);
@@ -173,6 +174,8 @@ WriteResult appendFileWhole(const QString& path, const QByteArray& bytes) {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return failed(WriteResult::Failure::Open, EINVAL);
   if (!existed && inPrivateFolder(path)) ::fchmod(fd, 0600);
   const off_t before = ::lseek(fd, 0, SEEK_END);
   qint64 done = 0;
