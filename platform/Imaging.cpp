@@ -13,6 +13,7 @@
 
 #include "platform/BmpWriter.h"
 #include "platform/FileWrite.h"
+#include "platform/Folders.h"
 #include "platform/GifWriter.h"
 #include "platform/PngWriter.h"
 
