@@ -87,6 +87,7 @@ void FrmChoixLng::ChargtConstEouF() { startup::ChargerPuisSplash(gDossLng, start
 void FrmChoixLng::Choisir(const char* code, vb::Image& clicked, vb::Image& other) {
   clicked.setBorderStyle(1);
   other.setBorderStyle(0);
+  vb::useQtTexts(lang::qtLanguage(code));  // the boxes speak it from now on
   QSaveFile f(gDossLng + "/spoken.txt");
   const QByteArray line = QByteArray(code) + "\r\n";
   const bool ouvert = f.open(QIODevice::WriteOnly);
