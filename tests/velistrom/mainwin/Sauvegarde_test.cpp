@@ -4,6 +4,7 @@
 
 #include "platform/Clipboard.h"
 #include "tests/support/BoxOnScreen.h"
+#include "tests/support/Wait.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -321,7 +322,11 @@ TEST_F(Enregistrer2, TheTypedNameIsSavedAsItIs) {
       auto* nom = d->findChild<QLineEdit*>("fileNameEdit");
       auto* boutons = d->findChild<QDialogButtonBox*>("buttonBox");
       ASSERT_TRUE(nom && boutons);
-      nom->setText(tape);  // then Save, as the user does
+      // As the user does: into the name box, the name typed, then Save.
+      d->activateWindow();
+      nom->setFocus();
+      ASSERT_TRUE(testsupport::waitFor([nom] { return nom->hasFocus(); }, 3000));
+      nom->setText(tape);
       boutons->button(QDialogButtonBox::Save)->click();
     });
     m->Enregistrer2();
