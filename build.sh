@@ -7,13 +7,13 @@ cd "$(dirname "$0")"
 # Every Debian package the build, the programs and the tests need: one list.
 PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins qt6-translations-l10n
   libx11-dev libxfixes-dev libxext-dev libxtst-dev libxi-dev
   libcurl4-openssl-dev libgif-dev libimagequant-dev libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth openbox trayer x11-utils x11-xserver-utils xclip xdg-utils
   xserver-xorg-core xserver-xorg-video-dummy
-  python3 python3-pyftpdlib poppler-utils desktop-file-utils dpkg-dev gifsicle
+  python3 python3-pyftpdlib poppler-utils desktop-file-utils dpkg-dev gifsicle lintian
   qt6-webengine-dev clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito fonts-comic-neue
 )

@@ -202,6 +202,8 @@ std::optional<QByteArray> langFileBytes(const QString& path) {
   return platform::readRegularFile(path, kLangFileMax);
 }
 
+QString qtLanguage(const QString& code) { return code.left(9) == u"ConstPRJF" ? QStringLiteral("fr") : QString(); }
+
 bool languageChosen(const QString& dataFolder, const QString& programFolder) {
   const auto code = readSpokenCode(dataFolder);
   return code && QFileInfo(langFilePath(programFolder, *code)).isFile();
@@ -222,6 +224,7 @@ ForumRead loadForumTexts(const QString& dataFolder, const QString& programFolder
   }
   r = readForumTexts(*bytes);
   if (r.failure) r.failure->file = path;
+  r.code = *code;
   return r;
 }
 

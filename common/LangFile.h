@@ -76,6 +76,7 @@ using ForumTexts = std::array<QString, kForumTextCount>;
 struct ForumRead {
   ForumTexts texts;  // meaningful only when ok()
   std::optional<LangFailure> failure;
+  QString code;  // the language code "spoken.txt" names (loadForumTexts)
   bool ok() const { return !failure; }
 };
 
@@ -95,6 +96,10 @@ QString langFilePath(const QString& programFolder, const QString& code);
 // file, or larger than kLangFileMax (the shipped ones are some 25 KB).
 inline constexpr qint64 kLangFileMax = 1 << 20;
 std::optional<QByteArray> langFileBytes(const QString& path);
+
+// The language of Qt's own texts for a language code: "fr" for the French
+// file, "" (Qt's English) for any other.
+QString qtLanguage(const QString& code);
 
 // "spoken.txt" names a language whose file exists beside the program. An empty
 // or unusable "spoken.txt" counts as no choice made.

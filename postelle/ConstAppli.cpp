@@ -68,6 +68,7 @@ bool chargerTextes(const QString& dataFolder, const QString& programFolder) {
     return false;
   }
   for (int k = 0; k < lang::kForumTextCount; ++k) *kTextes[size_t(k)] = lu.texts[size_t(k)];
+  vb::useQtTexts(lang::qtLanguage(lu.code));
   return true;
 }
 

@@ -4,12 +4,21 @@
 #include "platform/forms/CommonDialog.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTranslator>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -29,6 +38,72 @@ void appendLog(const QString& path, const QString& kind, const QString& title, c
 QWidget* activeParent() { return QApplication::activeWindow(); }
 
 QString printerTitle() { return QPrintDialog::tr("Print"); }
+
+// Qt sizes the detail view's date column for "10/29/81 02:02PM"; the dates it
+// shows are longer ("11 Dec 2026 14:36:57"), so the column takes the widest
+// date of the year in the format the view uses, with the header's margins.
+void widenDateColumn(QFileDialog& dlg) {
+  auto* view = dlg.findChild<QTreeView*>("treeView");
+  if (!view) return;
+  QHeaderView* header = view->header();
+  const QFontMetrics fm(view->font());
+  int widest = 0;
+  for (int month = 1; month <= 12; ++month) {
+    const QDateTime sample(QDate(2000, month, 28), QTime(23, 58, 58));
+    widest = std::max(widest, fm.horizontalAdvance(QLocale::system().toString(sample, QLocale::ShortFormat)));
+  }
+  const int margins = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                      2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 8;
+  header->resizeSection(3, std::max(header->sectionSize(3), widest + margins));
+}
+
+// Qt's dialog reads a typed name holding double quotes as a list of quoted
+// names and keeps one of them; a file saved has one name, quotes and all.
+class FileDialog : public QFileDialog {
+ public:
+  FileDialog(QWidget* parent, const QString& title) : QFileDialog(parent, title) {}
+
+  // In a save dialog, a typed name with quotes taken whole, in the folder
+  // shown; "" for any other, which Qt reads as it always does.
+  QString typedPath() const {
+    const auto* edit = findChild<QLineEdit*>("fileNameEdit");
+    if (acceptMode() != AcceptSave || !edit || !edit->text().contains(u'"')) return QString();
+    QString path = edit->text();
+    if (!QFileInfo(path).isAbsolute()) path = directory().absolutePath() + u'/' + path;
+    if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(u'.'))
+      path += u'.' + defaultSuffix();
+    return path;
+  }
+  // Qt greys its button out for some such names (one ending in a quote),
+  // which are names too.
+  void keepSaveEnabled() {
+    auto* edit = findChild<QLineEdit*>("fileNameEdit");
+    auto* buttons = findChild<QDialogButtonBox*>("buttonBox");
+    if (!edit || !buttons) return;
+    connect(edit, &QLineEdit::textChanged, this, [this, buttons] {
+      if (QPushButton* save = buttons->button(QDialogButtonBox::Save); save && !typedPath().isEmpty())
+        save->setEnabled(true);
+    });
+  }
+  QString chosen() const { return chosen_.isEmpty() ? selectedFiles().value(0) : chosen_; }
+
+  void accept() override {
+    const QString path = typedPath();
+    if (path.isEmpty()) return QFileDialog::accept();
+    const QFileInfo info(path);
+    if (info.isDir()) return setDirectory(path);
+    if (info.exists() && !testOption(DontConfirmOverwrite) &&
+        QMessageBox::warning(this, windowTitle(),
+                             QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+      return;
+    chosen_ = path;
+    QDialog::accept();
+  }
+
+ private:
+  QString chosen_;
+};
 
 class QtDialogService : public DialogService {
  public:
@@ -93,8 +168,9 @@ class QtDialogService : public DialogService {
       appendLog(log, kind == 1 ? "open" : "save", d.DialogTitle(), d.Filter());
       return std::nullopt;
     }
-    QFileDialog dlg(activeParent(), d.DialogTitle());
+    FileDialog dlg(activeParent(), d.DialogTitle());
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    widenDateColumn(dlg);
     dlg.setAcceptMode(kind == 1 ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // As the old open box: a name that does not exist yet may be typed unless
     // the file must exist.
@@ -111,10 +187,11 @@ class QtDialogService : public DialogService {
     if (!d.InitDir().isEmpty()) dlg.setDirectory(d.InitDir());
     if (!d.FileName().isEmpty()) dlg.selectFile(d.FileName());
     if (!d.DefaultExt().isEmpty()) dlg.setDefaultSuffix(d.DefaultExt());
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    if (kind == 2) dlg.keepSaveEnabled();
+    if (dlg.exec() != QDialog::Accepted || dlg.chosen().isEmpty()) return std::nullopt;
     const int chosen = int(filters.indexOf(dlg.selectedNameFilter()));
     if (chosen >= 0) const_cast<CommonDialog&>(d).setChosenFilterIndex_(chosen + 1);
-    return dlg.selectedFiles().first();
+    return dlg.chosen();
   }
 
   // The printer box keeps a title of its own: DialogTitle belongs to the file
@@ -154,6 +231,20 @@ QString iconName(int buttons) {
     case vbInformation: return "information";
     default: return "none";
   }
+}
+
+bool useQtTexts(const QString& language) {
+  static QPointer<QTranslator> installed;
+  delete installed;  // uninstalls it
+  if (language.isEmpty() || !qApp) return language.isEmpty();
+  auto* translator = new QTranslator(qApp);
+  if (!translator->load("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  installed = translator;
+  return true;
 }
 
 DialogService& defaultDialogService() {

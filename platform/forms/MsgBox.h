@@ -33,6 +33,11 @@ int defaultAnswer(int buttons);
 // "critical", "question", "exclamation", "information" or "none".
 QString iconName(int buttons);
 
+// Qt's own texts (the boxes' standard buttons, the file dialogs) in a language:
+// "fr" loads Qt's French translation, "" goes back to Qt's English. False when
+// the translation cannot be loaded (the texts stay English).
+bool useQtTexts(const QString& language);
+
 class CommonDialog;
 
 // Where the boxes and the common dialog go. The default service shows Qt

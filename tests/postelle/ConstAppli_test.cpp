@@ -6,10 +6,14 @@
 #include "tests/support/ImageHost.h"
 #include "tests/support/TestEnv.h"
 
+#include "platform/forms/MsgBox.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +67,17 @@ TEST_F(Postelle, TextsGoToTheirNumberedGlobals) {
   EXPECT_EQ(gLngForum29, "forum 29");
   EXPECT_EQ(gLngForum30, "forum 30");
   EXPECT_TRUE(boxes().isEmpty());
+}
+
+// Qt's own buttons follow the language file: French for the French one.
+TEST_F(Postelle, QtsButtonsSpeakTheLanguageChosen) {
+  auto cancel = [] { return QMessageBox().addButton(QMessageBox::Cancel)->text(); };
+  for (const auto& [code, texte] : {std::pair{"ConstPRJF", "Annuler"}, {"ConstPRJA", "Cancel"}}) {
+    installe(fixture(), code);
+    ASSERT_TRUE(ConstAppli::chargerTextes(donnees_, prog_));
+    EXPECT_EQ(cancel(), texte) << code;
+  }
+  vb::useQtTexts(QString());
 }
 
 TEST_F(Postelle, UnusableLanguageSetUpEndsWithAMessageAndSetsNothing) {

@@ -4,10 +4,13 @@
 #include "platform/ScreenGrab.h"
 #include "platform/forms/MsgBox.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 
 namespace testsupport {
 
@@ -22,6 +25,20 @@ class RealBoxes {
  private:
   vb::DialogService* scripted_;
 };
+
+// Drives the real Qt dialog of kind W as soon as it is the modal window.
+template <class W>
+void whenShown(std::function<void(W*)> act) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+    if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      act(w);
+    }
+  });
+  poll->start(20);
+}
 
 // The share of a window's own rendering that the screen shows where it lies
 // (every third pixel, one step of each colour allowed).

@@ -86,6 +86,7 @@ void FrmChoixLng::ChargtConstEouF() { startup::ChargerPuisSplash(gDossLng, start
 void FrmChoixLng::Choisir(const char* code, vb::Image& clicked, vb::Image& other) {
   clicked.setBorderStyle(1);
   other.setBorderStyle(0);
+  vb::useQtTexts(lang::qtLanguage(code));  // the boxes speak it from now on
   const QString chemin = gDossLng + "/spoken.txt";
   if (const platform::WriteResult w = platform::writeFileWhole(chemin, QByteArray(code) + "\r\n"); !w) {
     TimSuite.setEnabled(false);

@@ -25,6 +25,7 @@ std::optional<lang::LangFailure> ChargerTextes(const QString& dataFolder, const 
   const auto code = lang::readSpokenCode(dataFolder);
   if (!code) return lang::LangFailure{lang::LangFault::SpokenMissing, 0, dataFolder + "/spoken.txt"};
   gCodeLng = *code;
+  vb::useQtTexts(lang::qtLanguage(gCodeLng));
 
   const QString path = lang::langFilePath(programFolder, gCodeLng);
   const std::optional<QByteArray> bytes = lang::langFileBytes(path);

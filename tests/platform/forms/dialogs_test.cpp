@@ -4,12 +4,16 @@
 #include "platform/forms/App.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/MsgBox.h"
+#include "tests/support/BoxOnScreen.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Wait.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,6 +21,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -201,19 +207,7 @@ TEST(Keys, QtKeysMapToVirtualKeys) {
 
 namespace {
 
-// Drives the real Qt dialog that the default service opens.
-template <class W>
-void whenShown(std::function<void(W*)> act) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-    if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      act(w);
-    }
-  });
-  poll->start(20);
-}
+using testsupport::whenShown;
 
 TEST(Dialogs, TheDefaultServiceShowsQtsOwnDialogs) {
   vb::setDialogService(nullptr);
@@ -243,6 +237,82 @@ TEST(Dialogs, TheDefaultServiceShowsQtsOwnDialogs) {
   cd.ShowOpen();
   EXPECT_EQ(cd.FileName(), dir.path() + "/pick.bmp");
   vb::setDialogService(&dialogs());
+}
+
+// The texts on a box's buttons, mnemonics left out, in the order shown.
+QStringList buttonTexts(const QList<QAbstractButton*>& buttons) {
+  QStringList out;
+  for (const QAbstractButton* b : buttons) out << QString(b->text()).remove(u'&');
+  out.sort();
+  return out;
+}
+
+// The real boxes in the language of Qt's texts, English again afterwards.
+class QtTexts : public ::testing::Test {
+ protected:
+  void SetUp() override { vb::setDialogService(nullptr); }
+  void TearDown() override {
+    vb::useQtTexts(QString());
+    vb::setDialogService(&dialogs());
+  }
+  static QStringList boxButtons(int buttons) {
+    QStringList seen;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+      seen = buttonTexts(box->buttons());
+      box->reject();
+    });
+    vb::MsgBox("?", buttons, "T");
+    return seen;
+  }
+  static QStringList openButtons() {
+    QStringList seen;
+    vb::CommonDialog cd;
+    cd.setFilter("Bitmap|*.bmp");
+    whenShown<QFileDialog>([&](QFileDialog* d) {
+      if (auto* box = d->findChild<QDialogButtonBox*>("buttonBox")) seen = buttonTexts(box->buttons());
+      d->reject();
+    });
+    cd.ShowOpen();
+    return seen;
+  }
+};
+
+TEST_F(QtTexts, FrenchBoxesAndDialogsAndBackToEnglish) {
+  ASSERT_TRUE(vb::useQtTexts("fr"));
+  EXPECT_EQ(boxButtons(vb::vbYesNo), QStringList({"Non", "Oui"}));
+  EXPECT_EQ(boxButtons(vb::vbOKCancel), QStringList({"Annuler", "OK"}));
+  EXPECT_EQ(openButtons(), QStringList({"Annuler", "Ouvrir"}));
+
+  ASSERT_TRUE(vb::useQtTexts(QString()));
+  EXPECT_EQ(boxButtons(vb::vbYesNo), QStringList({"No", "Yes"}));
+  EXPECT_EQ(openButtons(), QStringList({"Cancel", "Open"}));
+  EXPECT_FALSE(vb::useQtTexts("xx")) << "no such translation";
+  EXPECT_EQ(boxButtons(vb::vbOKCancel), QStringList({"Cancel", "OK"}));
+}
+
+// The detail view's date column is as wide as the dates it shows.
+TEST(Dialogs, TheFileDialogShowsWholeDates) {
+  vb::setDialogService(nullptr);
+  QTemporaryDir dir;
+  QFile(dir.path() + "/pick.bmp").open(QIODevice::WriteOnly);
+  vb::CommonDialog cd;
+  cd.setInitDir(dir.path());
+  int shown = 0, needed = 0;
+  whenShown<QFileDialog>([&](QFileDialog* d) {
+    d->setViewMode(QFileDialog::Detail);
+    auto* view = d->findChild<QTreeView*>("treeView");
+    if (view && testsupport::waitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; })) {
+      QStyleOptionViewItem opt;
+      opt.initFrom(view);
+      shown = view->header()->sectionSize(3);
+      needed = view->itemDelegate()->sizeHint(opt, view->model()->index(0, 3, view->rootIndex())).width();
+    }
+    d->reject();
+  });
+  cd.ShowOpen();
+  vb::setDialogService(&dialogs());
+  ASSERT_GT(needed, 0) << "the file never showed";
+  EXPECT_GE(shown, needed);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(AboutTest, LoadingSetsTheTextsAndTheVersion) {
   FrmAbout& a = frmAbout();
   EXPECT_EQ(a.Caption(), "About Velistrom");
   EXPECT_EQ(a.lblTitle.Caption(), "Velistrom");
-  EXPECT_TRUE(a.lblVersion.Caption().startsWith("Version "));
+  EXPECT_EQ(a.lblVersion.Caption(), "Version " VELISTROM_PROJECT_VERSION) << "the project's own version";
   EXPECT_EQ(a.lblDescription.Caption(), gLng096);
   EXPECT_EQ(a.lblDisclaimer.Caption(), gLng097);
   EXPECT_EQ(a.labmail.Caption(), gLng098);

@@ -3,9 +3,15 @@
 #include "tests/velistrom/mainwin/SauvFixture.h"
 
 #include "platform/Clipboard.h"
+#include "tests/support/BoxOnScreen.h"
+#include "tests/support/Wait.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPushButton>
+#include <QLineEdit>
 
 using sauvtest::Contenu;
 using sauvtest::Fichiers;
@@ -316,6 +322,50 @@ TEST_F(Enregistrer2, OverwriteNoKeepsTheFileAndYesReplacesIt) {
   m->Enregistrer2();
   EXPECT_EQ(FormatLu(cible), "png");
   EXPECT_EQ(gTabSauv[n], cible);
+}
+
+// The name typed in the real save dialog is one name, whatever quotes,
+// apostrophes, accents or ideographs it holds; trailing blanks go and the
+// chosen filter gives the extension.
+TEST_F(Enregistrer2, TheTypedNameIsSavedAsItIs) {
+  struct Case {
+    const char* tape;
+    const char* fichier;
+  } cases[] = {
+      {"l'été «写真» \"n°1\" ü", "l'été «写真» \"n°1\" ü.png"},
+      {"\"quoted\"   ", "\"quoted\".png"},
+      {"d'après \"x.bmp  ", "d'après \"x.png"},
+      {"写真\"", "写真\".png"},
+      {"plain name ", "plain name.png"},
+  };
+  testsupport::RealBoxes vraies;
+  const int n = Ajouter(Motif(24, 16, Qt::red));
+  QStringList attendus;
+  for (const Case& c : cases) {
+    const QString tape = QString::fromUtf8(c.tape);
+    testsupport::whenShown<QFileDialog>([tape](QFileDialog* d) {
+      d->selectNameFilter(d->nameFilters().value(3));  // PNG
+      QTimer::singleShot(3000, d, [d] { d->reject(); });  // never hang the run
+      auto* nom = d->findChild<QLineEdit*>("fileNameEdit");
+      auto* boutons = d->findChild<QDialogButtonBox*>("buttonBox");
+      ASSERT_TRUE(nom && boutons);
+      // As the user does: into the name box, the name typed, then Save.
+      d->activateWindow();
+      nom->setFocus();
+      ASSERT_TRUE(testsupport::waitFor([nom] { return nom->hasFocus(); }, 3000));
+      nom->setText(tape);
+      boutons->button(QDialogButtonBox::Save)->click();
+    });
+    m->Enregistrer2();
+    const QString cible = gRepSauve + "/" + QString::fromUtf8(c.fichier);
+    EXPECT_EQ(FormatLu(cible), "png") << c.tape;
+    EXPECT_EQ(gTabSauv[n], cible) << c.tape;
+    attendus << QString::fromUtf8(c.fichier);
+  }
+  QStringList vus = Fichiers(gRepSauve);
+  vus.sort();
+  attendus.sort();
+  EXPECT_EQ(vus, attendus);
 }
 
 // After the first use the dialog proposes the last name chosen, its closing

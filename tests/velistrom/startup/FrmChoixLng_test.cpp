@@ -1,6 +1,7 @@
 #include "velistrom/startup/FrmChoixLng.h"
 
 #include "platform/forms/App.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
 #include "tests/common/LangFixture.h"
 #include "tests/support/Files.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,7 +54,10 @@ class StartForm : public ::testing::Test {
     frmChoixLng.destroyNow();
     startup::setSplashHook(nullptr);
     startup::setDossierLangues(QString());
+    vb::useQtTexts(QString());
   }
+  // The text Qt's own boxes give their Cancel button.
+  static QString qtCancel() { return QMessageBox().addButton(QMessageBox::Cancel)->text(); }
   QString spoken() const { return dataFolder + "/spoken.txt"; }
 
   // Clicks the middle of a flag as the user would.
@@ -115,6 +121,27 @@ TEST_F(StartForm, ASecondClickWithinTheHalfSecondWins) {
   EXPECT_EQ(gLng000, "ConstPRJA");
   vb::stepClock(1000);
   EXPECT_EQ(splashShown, 1);
+}
+
+// Qt's own texts follow the flag clicked at once, before the texts load.
+TEST_F(StartForm, TheChoiceSetsQtsOwnTextsAtOnce) {
+  vb::setSteppedClock(QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+  frmChoixLng().Show();
+  click(frmChoixLng->Image1);
+  EXPECT_EQ(qtCancel(), "Annuler");
+  click(frmChoixLng->Image2);
+  EXPECT_EQ(qtCancel(), "Cancel");
+  click(frmChoixLng->Image1);
+  vb::stepClock(500);
+  EXPECT_EQ(splashShown, 1);
+  EXPECT_EQ(qtCancel(), "Annuler");
+
+  // The next start, with the choice made, loads them with the texts.
+  frmChoixLng.destroyNow();
+  vb::useQtTexts(QString());
+  frmChoixLng().Show();
+  EXPECT_EQ(splashShown, 2);
+  EXPECT_EQ(qtCancel(), "Annuler");
 }
 
 TEST_F(StartForm, AKnownLanguageLoadsAtOnceWithoutAWindow) {

@@ -90,6 +90,7 @@ TEST_F(SplashTest, LoadSettlesTheDataFolderLeavesTheLocalTipsAndSitsAtTheTop) {
   EXPECT_EQ(s.lblAuteur.Top() + s.lblAuteur.Height(), s.Frame1.Height() - 100)
       << "the author line sits 100 twips above the frame's bottom";
   EXPECT_EQ(s.lblProductName.Caption(), "Velistrom 2.60");
+  EXPECT_EQ(s.lblProductName.Caption(), "Velistrom " VELISTROM_MAJOR_MINOR) << "the project's major.minor";
 }
 
 TEST_F(SplashTest, ClosesAfterAQuarterSecondAndShowsTheMainWindowOnce) {
