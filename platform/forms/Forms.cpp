@@ -30,6 +30,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/Hold.h"
+
 namespace vb {
 namespace {
 
@@ -949,6 +951,15 @@ void EndSession() {
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
+
+// The session end of a signal or of the session manager; one that comes while
+// the program holds still (a save under way) runs once the hold is over.
+void sessionEnds(bool quitLoop) {
+  if (platform::afterHold([quitLoop] { sessionEnds(quitLoop); })) return;
+  EndSession();
+  if (quitLoop && g_running) QCoreApplication::exit(0);
+}
+
 void onSignal(int) {
   const char c = 1;
   if (g_signalPipe[1] >= 0) (void)!::write(g_signalPipe[1], &c, 1);
@@ -985,7 +996,7 @@ void useDefaultFont() {
 void installSessionEndHandlers() {
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (!app) return;
-  QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) { EndSession(); });
+  QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) { sessionEnds(false); });
   static const bool exitHook = std::atexit(onExitUnderTheApplication) == 0;
   (void)exitHook;
   if (g_signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
@@ -993,8 +1004,7 @@ void installSessionEndHandlers() {
   QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
     char c;
     (void)!::read(g_signalPipe[0], &c, 1);
-    EndSession();
-    if (g_running) QCoreApplication::exit(0);
+    sessionEnds(true);
   });
   struct sigaction sa {};
   sa.sa_handler = onSignal;

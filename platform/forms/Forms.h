@@ -395,7 +395,7 @@ void EndForms();
 void resetFormsForTests();
 // The session end: QueryUnload with mode 2 for every loaded form, then
 // Unload; wired to QGuiApplication::commitDataRequest and SIGTERM/SIGHUP/SIGINT by
-// installSessionEndHandlers.
+// installSessionEndHandlers (which wait for the end of a hold, platform/Hold.h).
 void EndSession();
 void installSessionEndHandlers();
 // The forms' default face: 8-point sans serif with Arial's metrics, the size
