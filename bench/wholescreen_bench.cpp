@@ -4,6 +4,7 @@
 // and that addition step by step.
 // Runs on whatever $DISPLAY is; the label gives the screen size. Start an Xvfb
 // of the size wanted, e.g. Xvfb :55 -screen 0 3840x2160x24, with openbox.
+#include "bench/MainWindowBench.h"
 #include "platform/Imaging.h"
 #include "platform/Pointer.h"
 #include "platform/X11Display.h"
@@ -55,12 +56,7 @@ void preparer() {
   gRepCapt = gDossier->path() + "/tempocapt";
   QDir().mkpath(gRepCapt);
   gLng105 = "Standby";
-  gMain = std::make_unique<FrmMain>();
-  for (vb::Timer* t : {&gMain->Timbouton, &gMain->Timderoul, &gMain->Timlabdeb, &gMain->Timerclav,
-                       &gMain->TimCurs, &gMain->TimPeriod, &gMain->TimerLngPerio, &gMain->TimZoom,
-                       &gMain->Timdeja, &gMain->TimPaint, &gMain->TimerUnload, &gMain->Timsplash})
-    t->setEnabled(false);
-  gMain->HeureSess = "1030450";
+  gMain = benchfix::mainWindowWithoutTimers();
   gMain->mnuveille.setCaption(gLng105);
   gMain->Picture1.setBorderStyle(0);
   for (int i = 1; i <= 19; ++i)
@@ -257,20 +253,8 @@ BENCHMARK(BM_ListStep_RowsAndWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeScreenPath)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  // A home of its own, so nothing lands in the user's folders.
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  preparer();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  flistimages.destroyNow();
-  gMain.reset();
-  vb::EndForms();
-  gDossier.reset();
-  return 0;
+  return benchfix::runBenchmarks(argc, argv, preparer, [] {
+    gMain.reset();
+    gDossier.reset();
+  });
 }

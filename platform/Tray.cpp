@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
+#include "platform/Hold.h"
+
 namespace platform {
 
 bool TrayIcon::available() {
@@ -61,6 +63,8 @@ void TrayIcon::remove() {
 }
 
 void TrayIcon::simulate(int activationReason) {
+  // A click while the program holds still is dropped, as one on its windows.
+  if (holding()) return;
   for (int code : codesFor(activationReason)) {
     // A handler may remove the icon (quitting from the tray menu): stop there.
     if (!onMouse_ || !visible()) return;

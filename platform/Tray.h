@@ -36,7 +36,8 @@ class TrayIcon {
   static bool available();
   // Shows an icon with the tip (cut to kMaxTip characters); nullptr when there
   // is no tray host or no GUI application. Each activation calls onMouse once
-  // per code, in the order the old messages came.
+  // per code, in the order the old messages came; none while the program
+  // holds still (platform/Hold.h).
   static std::unique_ptr<TrayIcon> add(const QImage& icon, const QString& tip, Handler onMouse);
 
   ~TrayIcon();

@@ -1,9 +1,13 @@
 #include "platform/forms/Busy.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QThread>
+
+#include "platform/Hold.h"
 
 #include <exception>
 #include <memory>
@@ -44,11 +48,7 @@ class DropInput : public QObject {
   }
 };
 
-}  // namespace
-
-bool busy() { return g_busy > 0; }
-
-void RunBusy(const std::function<void()>& work) {
+void runOffThread(const std::function<void()>& work) {
   std::exception_ptr failure;
   QEventLoop loop;
   std::unique_ptr<QThread> thread(QThread::create([&] {
@@ -69,6 +69,25 @@ void RunBusy(const std::function<void()>& work) {
   --g_busy;
   if (app) app->removeEventFilter(&filter);
   if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+bool busy() { return g_busy > 0; }
+
+void RunBusy(const std::function<void()>& work) { runOffThread(work); }
+
+void RunHeld(const std::function<void()>& work) {
+  platform::Hold hold;
+  const bool pointer = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+  if (pointer) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  struct Restore {
+    bool on;
+    ~Restore() {
+      if (on) QGuiApplication::restoreOverrideCursor();
+    }
+  } restore{pointer};
+  runOffThread(work);
 }
 
 }  // namespace vb

@@ -11,7 +11,14 @@ namespace vb {
 // again here. work must not touch widgets.
 void RunBusy(const std::function<void()>& work);
 
-// True while a RunBusy call is under way (for tests and re-entry checks).
+// RunBusy for a batch that the program's state must not move under: it holds
+// still as well (platform/Hold.h). No timer ticks meanwhile (one that came due
+// ticks once afterwards, as a queued message would), a tray click counts no
+// more than a click on a window, a session end waits for the work to end; the
+// busy pointer shows. The windows still paint and answer the window manager.
+void RunHeld(const std::function<void()>& work);
+
+// True while a RunBusy or RunHeld call is under way (for tests and re-entry checks).
 bool busy();
 
 }  // namespace vb

@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Hold.h"
+
 namespace vb {
 
 using detail::PaintWidget;
@@ -1880,6 +1882,17 @@ bool Timer::running() const { return steppedClock() ? due_ >= 0 : timer_->isActi
 void Timer::tick() {
   if (stopped_ || !onTimer) return;
   if (inHandler_) return;
+  if (platform::holding()) {
+    // Due while the program holds still: one tick afterwards, none if the
+    // timer was stopped by then.
+    if (!tickHeld_)
+      tickHeld_ = platform::afterHold([this, alive = QPointer<QTimer>(timer_.get())] {
+        if (!alive) return;
+        tickHeld_ = false;
+        if (running()) tick();
+      });
+    return;
+  }
   inHandler_ = true;
   // Cleared however the handler ends: one that throws must not stop the timer for good.
   struct Done {

@@ -762,6 +762,7 @@ class Timer : public ArrayElement {
   bool enabled_ = true;
   bool inHandler_ = false;
   bool stopped_ = false;
+  bool tickHeld_ = false;  // a tick waits for the end of a hold
   QString tag_;
 };
 

@@ -35,6 +35,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/Hold.h"
+
 namespace vb {
 namespace {
 
@@ -963,6 +965,15 @@ namespace {
 int g_signalPipe[2] = {-1, -1};
 int g_watchPipe[2] = {-1, -1};
 std::atomic<int> g_untakenSignal{0};  // a quit signal the UI thread has not taken yet
+
+// The session end of a signal or of the session manager; one that comes while
+// the program holds still (a save under way) runs once the hold is over.
+void sessionEnds(bool quitLoop) {
+  if (platform::afterHold([quitLoop] { sessionEnds(quitLoop); })) return;
+  EndSession();
+  if (quitLoop && g_running) QCoreApplication::exit(0);
+}
+
 void onSignal(int sig) {
   const char c = 1;
   g_untakenSignal.store(sig);
@@ -1022,7 +1033,7 @@ void useDefaultFont() {
 void installSessionEndHandlers(QuitSignals quit) {
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (!app) return;
-  QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) { EndSession(); });
+  QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) { sessionEnds(false); });
   static const bool exitHook = std::atexit(onExitUnderTheApplication) == 0;
   (void)exitHook;
   if (g_signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
@@ -1031,8 +1042,7 @@ void installSessionEndHandlers(QuitSignals quit) {
     char c;
     (void)!::read(g_signalPipe[0], &c, 1);
     g_untakenSignal.store(0);
-    EndSession();
-    if (g_running) QCoreApplication::exit(0);
+    sessionEnds(true);
   });
   struct sigaction sa {};
   sa.sa_handler = onSignal;

@@ -397,9 +397,10 @@ void EndForms();
 void resetFormsForTests();
 // The session end: QueryUnload with mode 2 for every loaded form, then
 // Unload; wired to QGuiApplication::commitDataRequest and SIGTERM/SIGHUP/SIGINT by
-// installSessionEndHandlers. A quit signal waits for the UI thread, so that
-// Velistrom saves its session first however long that takes; a companion ends
-// when its UI thread waits in a call and does not take the signal at once.
+// installSessionEndHandlers, which wait for the end of a hold (platform/Hold.h).
+// A quit signal waits for the UI thread, so that Velistrom saves its session
+// first however long that takes; a companion ends when its UI thread waits in
+// a call and does not take the signal at once.
 void EndSession();
 enum class QuitSignals { WaitForTheUiThread, EndWhenTheUiThreadWaits };
 void installSessionEndHandlers(QuitSignals quit = QuitSignals::WaitForTheUiThread);

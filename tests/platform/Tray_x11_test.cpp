@@ -1,6 +1,7 @@
 // The tray icon on a real X server with a real tray host (trayer).
 #include "platform/Tray.h"
 
+#include "platform/Hold.h"
 #include "tests/support/TrayHost.h"
 #include "tests/support/XTestKeys.h"
 #include "tests/support/Wait.h"
@@ -94,6 +95,16 @@ TEST(TrayX11, IconShowsItsTipAndRealClicksArriveAsMouseCodes) {
   }
   ASSERT_TRUE(doubled) << codes.size();
   EXPECT_EQ(codes.front(), 513);
+
+  // While the program holds still (a save under way) a click counts for nothing.
+  codes.clear();
+  {
+    platform::Hold hold;
+    tray->simulate(QSystemTrayIcon::Context);
+  }
+  EXPECT_TRUE(codes.empty());
+  tray->simulate(QSystemTrayIcon::Context);
+  EXPECT_EQ(codes, (std::vector<int>{516, 517}));
 
   tray->remove();
   EXPECT_FALSE(tray->visible());

@@ -1,26 +1,20 @@
 #include "velistrom/helpers/Conversion.h"
 
 #include <QImage>
-#include <QThread>
-
-#include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include "platform/Imaging.h"
+#include "platform/Parallel.h"
+#include "platform/forms/Busy.h"
 #include "platform/forms/MsgBox.h"
 #include "velistrom/core/GlobTextes.h"
 
 namespace Conversion {
-namespace {
 
 void MontrerEchec(const QString& source, platform::ImageStatus status) {
   vb::MsgBox(gLng190 + '\r' + source + " !" + '\r' +
                  "Status Code= " + QString::number(platform::statusCode(status)),
              vb::vbCritical);
 }
-
-}  // namespace
 
 int QualiteJpeg(int quality) { return quality >= 0 && quality <= 100 ? quality : 75; }
 
@@ -45,9 +39,6 @@ int ClsidEncodeur(const QString& mimeType, QUuid& clsid) {
   return -1;
 }
 
-namespace {
-
-// The conversion itself, without a word to the user: safe on any thread.
 platform::ImageStatus Convertir(const QString& source, const QString& destination, int format,
                                 int quality) {
   QImage image;
@@ -62,8 +53,6 @@ platform::ImageStatus Convertir(const QString& source, const QString& destinatio
   return platform::savePicture(image, destination, clsid, jpegQuality);
 }
 
-}  // namespace
-
 bool ConvImage(const QString& source, const QString& destination, int format, int quality) {
   const platform::ImageStatus status = Convertir(source, destination, format, quality);
   if (status == platform::ImageStatus::Ok) return true;
@@ -74,16 +63,11 @@ bool ConvImage(const QString& source, const QString& destination, int format, in
 std::vector<bool> ConvImages(const std::vector<std::pair<QString, QString>>& pairs, int format,
                              int quality) {
   std::vector<platform::ImageStatus> statuses(pairs.size(), platform::ImageStatus::GenericError);
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < pairs.size(); i = next++)
+  vb::RunHeld([&] {
+    platform::runInOrder(pairs.size(), [&](size_t i) {
       statuses[i] = Convertir(pairs[i].first, pairs[i].second, format, quality);
-  };
-  const size_t n = std::min<size_t>(pairs.size(), size_t(std::max(1, QThread::idealThreadCount())));
-  std::vector<std::thread> threads;
-  for (size_t t = 1; t < n; ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
+    });
+  });
 
   std::vector<bool> written;
   for (size_t i = 0; i < pairs.size(); ++i) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUuid>
 
+#include "platform/Imaging.h"
+
 #include <utility>
 #include <vector>
 
@@ -19,11 +21,18 @@ enum Format : int { FormatBmp = 1, FormatJpeg = 2, FormatGif = 3, FormatPng = 4 
 // True when the destination was written.
 bool ConvImage(const QString& source, const QString& destination, int format, int quality);
 
-// ConvImage of each (source, destination) pair, several at once on worker
-// threads; the failure boxes follow on the calling thread, in list order.
-// One flag per pair: the destination was written.
+// ConvImage of each (source, destination) pair, on every core while the
+// windows keep painting and the program holds still (vb::RunHeld); the
+// failure boxes follow on the calling thread, in list order. One flag per
+// pair: the destination was written.
 std::vector<bool> ConvImages(const std::vector<std::pair<QString, QString>>& pairs, int format,
                              int quality);
+
+// ConvImage in its two halves, for conversions on worker threads: the
+// conversion without a word to the user (safe on any thread), and the box a
+// failed one shows (UI thread).
+platform::ImageStatus Convertir(const QString& source, const QString& destination, int format, int quality);
+void MontrerEchec(const QString& source, platform::ImageStatus status);
 
 // The JPEG quality actually used: `quality` when it lies from 0 to 100, else 75.
 int QualiteJpeg(int quality);

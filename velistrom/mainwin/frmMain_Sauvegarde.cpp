@@ -5,6 +5,8 @@
 // CheminCapt keeps pointing at it.
 #include "velistrom/mainwin/frmMain.h"
 
+#include "platform/Parallel.h"
+#include "platform/forms/Busy.h"
 #include "platform/forms/Error.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
@@ -18,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace {
 
@@ -49,44 +53,94 @@ void EchecEnregistrement(const QString& detail) {
 void FrmMain::EnregistrerTout(int& SavOk, int DebLot, const QString& FormSav) {
   NbSauves = 0;
   const int format = sauv::FormatDeMot(FormSav);
-  bool dossierVu = false;
+  // The BMP is written when it is the result, or kept beside the converted
+  // file (SavOk 3); a conversion reads the capture's bitmap itself.
+  const bool avecBmp = format == 0 || SavOk == 3;
+
+  // The captures to save and their names, in list order. A name is free of
+  // every file in the folder; the batch's own names only grow, so naming them
+  // all first gives the names of one save after the other.
+  struct Sauve {
+    int i;
+    QString source, nomBmp, nomFinal;
+    int numSauv;
+    QString erreurBmp;  // what the copy said, "" when it went well
+    platform::ImageStatus conversion = platform::ImageStatus::Ok;
+  };
+  std::vector<Sauve> lot;
+  int numSauv = gNumSauv;
   for (int i = std::max(DebLot, 1); i <= gNbCapt; ++i) {
     if (!gTabSauv[i].isEmpty()) continue;  // saved earlier: keeps its file and its name
 
     // A missing save folder would otherwise surface as a conversion failure.
-    if (!dossierVu) {
+    if (lot.empty()) {
       const QFileInfo dossier(gRepSauve);
       if (!dossier.isDir() || !dossier.isWritable()) return DossierSauvInutilisable(SavOk);
-      dossierVu = true;
     }
 
-    const QString source = BitmapDe(i);
     const QString estampille = sauv::Estampille(gNomHorod != 0, DateSess, HeureSess, gTabHorod[i]);
-    QString nomBmp, nomFinal;
+    Sauve s{i, BitmapDe(i), {}, {}, 0, {}};
     for (int essais = 0; essais < 100000; ++essais) {
-      ++gNumSauv;
-      nomBmp = sauv::NomSauv(gRepSauve, gPrefixe, estampille, gNumSauv);
-      nomFinal = format == 0 ? nomBmp : sauv::AvecFormat(nomBmp, FormSav);
-      if (!Existe(nomBmp) && !Existe(nomFinal)) break;
+      ++numSauv;
+      s.nomBmp = sauv::NomSauv(gRepSauve, gPrefixe, estampille, numSauv);
+      s.nomFinal = format == 0 ? s.nomBmp : sauv::AvecFormat(s.nomBmp, FormSav);
+      if (!Existe(s.nomBmp) && !Existe(s.nomFinal)) break;
     }
+    s.numSauv = numSauv;
+    lot.push_back(std::move(s));
+  }
 
-    // The BMP is written when it is the result, or kept beside the converted
-    // file (SavOk 3); a conversion reads the capture's bitmap itself.
-    if (format == 0 || SavOk == 3) {
-      if (!sauv::CopierFichier(source, nomBmp).isEmpty()) return DossierSauvInutilisable(SavOk);
+  // Every capture is written on some core under a name of its own and takes
+  // its name in list order, so the folder only ever holds the saves of the
+  // captures before the one at work, as when they were written one by one.
+  // The windows paint meanwhile; nothing else of the program runs.
+  const auto provisoire = [](const QString& nom) {
+    const QFileInfo fi(nom);
+    return fi.path() + "/." + fi.fileName() + ".part";
+  };
+  size_t faits = 0;
+  bool bmpRate = false;
+  if (!lot.empty()) vb::RunHeld([&] {
+    faits = platform::runInOrder(
+        lot.size(),
+        [&](size_t k) {
+          Sauve& s = lot[k];
+          if (avecBmp) s.erreurBmp = sauv::CopierFichier(s.source, provisoire(s.nomBmp));
+          if (format != 0 && s.erreurBmp.isEmpty())
+            s.conversion = Conversion::Convertir(s.source, provisoire(s.nomFinal), format, gQualJpg);
+        },
+        [&](size_t k) {
+          Sauve& s = lot[k];
+          if (avecBmp && (!s.erreurBmp.isEmpty() || !QFile::rename(provisoire(s.nomBmp), s.nomBmp))) {
+            bmpRate = true;
+            return false;
+          }
+          if (format == 0) return true;
+          // A converted file that cannot take its name is a write refused.
+          if (s.conversion == platform::ImageStatus::Ok && !QFile::rename(provisoire(s.nomFinal), s.nomFinal))
+            s.conversion = platform::ImageStatus::AccessDenied;
+          return s.conversion == platform::ImageStatus::Ok;
+        });
+    // What the failure left unnamed goes (and nothing of the batch otherwise).
+    for (size_t k = faits; k < lot.size(); ++k) {
+      QFile::remove(provisoire(lot[k].nomBmp));
+      QFile::remove(provisoire(lot[k].nomFinal));
     }
-    if (format != 0) {
-      // ConvImage tells the user what failed; the capture stays unsaved.
-      if (!Conversion::ConvImage(source, nomFinal, format, gQualJpg) || !QFileInfo(nomFinal).isFile()) {
-        SavOk = 0;
-        return;
-      }
-    }
+  });
 
-    NomFinal = nomFinal;
-    gTabSauv[i] = nomFinal;
-    mainwin::MarquerSauvee(i);
+  for (size_t k = 0; k < faits; ++k) {
+    NomFinal = lot[k].nomFinal;
+    gTabSauv[lot[k].i] = lot[k].nomFinal;
+    mainwin::MarquerSauvee(lot[k].i);
     ++NbSauves;
+  }
+  if (!lot.empty()) gNumSauv = lot[std::min(faits, lot.size() - 1)].numSauv;
+  if (faits < lot.size()) {
+    // The one failure the save stopped at; the captures after it stay unsaved.
+    if (bmpRate) return DossierSauvInutilisable(SavOk);
+    Conversion::MontrerEchec(lot[faits].source, lot[faits].conversion);
+    SavOk = 0;
+    return;
   }
   if (SavOk != 3 && gNumCapt >= 1 && gNumCapt <= gNbCapt && !gTabSauv[gNumCapt].isEmpty()) PictSave.setVisible(true);
 }

@@ -3,6 +3,7 @@
 #include "tests/velistrom/mainwin/SauvFixture.h"
 
 #include "platform/Clipboard.h"
+#include "platform/forms/Busy.h"
 #include "tests/support/BoxOnScreen.h"
 #include "tests/support/Wait.h"
 
@@ -232,6 +233,150 @@ TEST_F(EnregistrerTout, DebLotSavesFromThatPositionOn) {
   m->EnregistrerTout(savOk, gNbCapt, "bmp");
   EXPECT_TRUE(gTabSauv[1].isEmpty());
   EXPECT_EQ(gTabSauv[2], gRepSauve + "/Capt_20260304_1030450_001.bmp");
+}
+
+// ---------------------------------------------------------------- save all on every core
+
+namespace {
+
+QString NomNumero(int num, const QString& ext) {
+  return gRepSauve + QString("/Capt_20260304_1030450_%1.").arg(num, 3, 10, QChar('0')) + ext;
+}
+
+}  // namespace
+
+class EnregistrerToutLot : public sauvtest::SauvFixture {
+ protected:
+  // A fresh list of twelve captures, each of a size of its own; the first is
+  // the largest, so the others are written before it.
+  void Lot() {
+    flistimages.destroyNow();
+    capt::resetList();
+    gNumSauv = 0;
+    QDir(gRepSauve).removeRecursively();
+    QDir().mkpath(gRepSauve);
+    m->PictSave.setVisible(false);
+    for (int i = 1; i <= 12; ++i)
+      Ajouter(i == 1 ? Motif(900, 700, Qt::red) : Motif(20 + i, 10 + i, QColor::fromHsv(i * 25, 200, 200)));
+    RangeesMarques(12);
+  }
+  static QSize Taille(int i) { return i == 1 ? QSize(900, 700) : QSize(20 + i, 10 + i); }
+  static void Illisible(const QString& chemin) {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a picture");
+  }
+};
+
+// Whatever the format, and with the BMP kept beside: the names in list order,
+// each file holding its own capture, a capture saved earlier skipped, a name
+// of an earlier run passed over, the counters, the marks and the last name as
+// one save after the other leaves them; and no timer ran meanwhile.
+TEST_F(EnregistrerToutLot, GivesWhatOneSaveAfterTheOtherGives) {
+  struct Case {
+    const char* format;
+    int savOk;
+    const char* ext;
+  } cases[] = {{"bmp", -1, "bmp"}, {"jpg", -1, "jpg"}, {"gif", -1, "gif"},
+               {"png", -1, "png"}, {"jpg", 3, "jpg"},  {"gif", 3, "gif"}};
+  // capture -> number of its name: 4 was saved earlier, 006 is taken.
+  const std::vector<std::pair<int, int>> attendus = {{1, 1}, {2, 2},  {3, 3},   {5, 4},   {6, 5},  {7, 7},
+                                                      {8, 8}, {9, 9}, {10, 10}, {11, 11}, {12, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.savOk));
+    Lot();
+    const QString ext = c.ext;
+    const bool avecBmp = c.savOk == 3 || ext == "bmp";
+    gTabSauv[4] = gRepSauve + "/earlier." + ext;
+    const QString ancien = NomNumero(6, avecBmp ? "bmp" : ext);
+    {
+      QFile f(ancien);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    int pendant = 0;
+    m->TimCurs.onTimer = [&] { pendant += vb::busy(); };
+    m->TimCurs.setInterval(1);
+    m->TimCurs.setEnabled(true);
+
+    int savOk = c.savOk;
+    m->EnregistrerTout(savOk, 1, c.format);
+    m->TimCurs.setEnabled(false);
+    EXPECT_EQ(pendant, 0) << "a timer ran during the save";
+
+    EXPECT_EQ(savOk, c.savOk);
+    EXPECT_EQ(m->NbSauves, 11);
+    EXPECT_EQ(gNumSauv, 12);
+    EXPECT_EQ(m->NomFinal, NomNumero(12, ext));
+    EXPECT_EQ(gTabSauv[4], gRepSauve + "/earlier." + ext);
+    EXPECT_FALSE(Marquee(4));
+    QStringList dossier{QFileInfo(ancien).fileName()};
+    for (const auto& [i, num] : attendus) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(gTabSauv[i], NomNumero(num, ext));
+      EXPECT_EQ(QImage(NomNumero(num, ext)).size(), Taille(i));
+      EXPECT_TRUE(Marquee(i));
+      dossier << QFileInfo(NomNumero(num, ext)).fileName();
+      if (avecBmp && ext != "bmp") {
+        EXPECT_EQ(Contenu(NomNumero(num, "bmp")), Contenu(Bitmap(i)));
+        dossier << QFileInfo(NomNumero(num, "bmp")).fileName();
+      }
+    }
+    dossier.sort();
+    EXPECT_EQ(Fichiers(gRepSauve).join(" "), dossier.join(" "));
+    EXPECT_EQ(m->PictSave.Visible(), c.savOk != 3);
+  }
+}
+
+// A failure in the middle: the one message of that capture (not of a later
+// one that fails too), the captures before it saved, and nothing of those
+// after it in the save folder, though other cores were writing them.
+TEST_F(EnregistrerToutLot, AFailureStopsWhereOneSaveAfterTheOtherStops) {
+  struct Case {
+    const char* format;
+    int savOk;
+    bool manquant;                  // the bitmaps are gone, not damaged
+    QStringList fichiersEnPlus;     // beside 001-004: what the failing capture left
+  } cases[] = {
+      {"jpg", -1, false, {}},
+      {"png", 3, false, {"Capt_20260304_1030450_005.bmp"}},  // its BMP came before the conversion
+      {"bmp", -1, true, {}},
+  };
+  int options = 0;
+  mainwin::setMontrerOptions([&] { ++options; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.savOk));
+    Lot();
+    for (int i : {5, 9}) {
+      if (c.manquant) ASSERT_TRUE(QFile::remove(Bitmap(i)));
+      else Illisible(Bitmap(i));
+    }
+    const QString ext = QString(c.format);
+    if (c.manquant) testenv::dialogs().expectMsgBox(gLng117, vb::vbOK);
+    else testenv::dialogs().expectMsgBox(gLng190 + '\r' + Bitmap(5) + " !", vb::vbOK);
+    const int optionsAvant = options;
+
+    int savOk = c.savOk;
+    m->EnregistrerTout(savOk, 1, c.format);
+    testenv::dialogs().verify();
+    EXPECT_EQ(savOk, 0);
+    EXPECT_EQ(options - optionsAvant, c.manquant ? 1 : 0);
+    EXPECT_EQ(m->NbSauves, 4);
+    EXPECT_EQ(gNumSauv, 5);
+    EXPECT_EQ(m->NomFinal, NomNumero(4, ext));
+    QStringList dossier = c.fichiersEnPlus;
+    for (int i = 1; i <= 12; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(gTabSauv[i], i <= 4 ? NomNumero(i, ext) : QString());
+      EXPECT_EQ(Marquee(i), i <= 4);
+      if (i > 4) continue;
+      dossier << QFileInfo(NomNumero(i, ext)).fileName();
+      if (c.savOk == 3) dossier << QFileInfo(NomNumero(i, "bmp")).fileName();
+    }
+    dossier.sort();
+    EXPECT_EQ(Fichiers(gRepSauve).join(" "), dossier.join(" "));
+    EXPECT_FALSE(m->PictSave.Visible());
+  }
+  mainwin::setMontrerOptions({});
 }
 
 // ---------------------------------------------------------------- save as

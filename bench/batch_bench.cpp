@@ -1,0 +1,227 @@
+// Long work on every core with the windows alive.
+//
+// - BM_SaveAll/one_core and BM_SaveAll/all_cores: save all (FrmMain::EnregistrerTout)
+//   of a list of 1920 x 1080 captures as JPEG (quality 70), the same code held to
+//   one CPU (sched_setaffinity: the batch then uses one thread) and on all of
+//   them; all_cores reports its time over one_core's (goal: at most 0.3).
+// - BM_Alive/save_all: while the same save runs, a window manager of its own
+//   (tests/support/WmProbe, another X connection on another thread) pings the
+//   main window (_NET_WM_PING) and uncovers part of it, again and again; the
+//   slowest answers (goal: at most 250 ms each).
+// - BM_Alive/gif_maker: the same while the GIF maker loads in capture mode,
+//   converting 3840 x 2160 captures to single-frame GIFs.
+//
+// Runs on $DISPLAY (Xvfb with openbox). The list sizes come from the
+// environment: BATCH_CAPTURES (default 200), GIF_CAPTURES (default 50).
+// Every capture of a list is a hard link to one bitmap written once.
+#include "bench/Fixtures.h"
+#include "bench/MainWindowBench.h"
+#include "platform/X11Display.h"
+#include "platform/forms/Forms.h"
+#include "tests/support/WmProbe.h"
+#include "velistrom/core/GlobCapt.h"
+#include "velistrom/core/GlobMain.h"
+#include "velistrom/core/GlobParams.h"
+#include "velistrom/gifmaker/FrmGifAnim.h"
+#include "velistrom/mainwin/Flistimages.h"
+#include "velistrom/mainwin/frmMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<FrmMain> gMain;
+std::unique_ptr<QTemporaryDir> gDossier;
+double gUnCoeurMs = 0;  // the last one-core save, for the ratio
+
+int depuisEnv(const char* nom, int defaut) {
+  const int n = qEnvironmentVariableIntValue(nom);
+  return n > 0 ? n : defaut;
+}
+
+// A list of n captures of the picture, each a hard link to one bitmap.
+bool liste(const QImage& image, int n) {
+  QDir(gRepCapt).removeRecursively();
+  QDir().mkpath(gRepCapt);
+  capt::resetList();
+  const QString modele = gRepCapt + "/modele.bmp";
+  if (!image.save(modele, "BMP")) return false;
+  for (int i = 1; i <= n; ++i) {
+    gTabNomCapt[i] = QString("Captprov_1030450%1.bmp").arg(i, 2, 10, QChar('0'));
+    if (::link(QFile::encodeName(modele).constData(), QFile::encodeName(gRepCapt + "/" + gTabNomCapt[i]).constData()))
+      return false;
+    gTabHorod[i] = "260304_103050";
+    gTabLargCapt[i] = image.width() * 15;
+    gTabHautCapt[i] = image.height() * 15;
+    gTabMode[i] = "e";
+    gTabSauv[i].clear();
+  }
+  gNbCapt = gNumCapt = n;
+  return true;
+}
+
+// Everything unsaved again, the save folder empty.
+void oublierSauvegardes() {
+  QDir(gRepSauve).removeRecursively();
+  QDir().mkpath(gRepSauve);
+  for (int i = 1; i <= gNbCapt; ++i) gTabSauv[i].clear();
+  gNumSauv = 0;
+}
+
+// Held to the first CPU the process may use, for the life of the object.
+class UnCoeur {
+ public:
+  explicit UnCoeur(bool actif) : actif_(actif) {
+    if (!actif_) return;
+    sched_getaffinity(0, sizeof(avant_), &avant_);
+    cpu_set_t un;
+    CPU_ZERO(&un);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &avant_)) {
+        CPU_SET(c, &un);
+        break;
+      }
+    sched_setaffinity(0, sizeof(un), &un);
+  }
+  ~UnCoeur() {
+    if (actif_) sched_setaffinity(0, sizeof(avant_), &avant_);
+  }
+
+ private:
+  bool actif_;
+  cpu_set_t avant_{};
+};
+
+void BM_SaveAll(benchmark::State& state) {
+  const bool unCoeur = state.range(0) == 1;
+  if (!liste(benchfix::desktopFixture(), depuisEnv("BATCH_CAPTURES", 200))) return state.SkipWithError("no list");
+  double total = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    oublierSauvegardes();
+    state.ResumeTiming();
+    UnCoeur coeur(unCoeur);
+    const auto t0 = std::chrono::steady_clock::now();
+    int savOk = -1;
+    gMain->EnregistrerTout(savOk, 1, "jpg");
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (gMain->NbSauves != gNbCapt) state.SkipWithError("not every capture was saved");
+  }
+  const double ms = total / double(state.iterations());
+  state.counters["captures"] = gNbCapt;
+  if (unCoeur) gUnCoeurMs = ms;
+  else if (gUnCoeurMs > 0) state.counters["over_one_core"] = ms / gUnCoeurMs;
+  oublierSauvegardes();
+}
+
+struct Latences {
+  std::vector<double> ping, expose;
+  int sansReponse = 0;
+};
+
+// The window manager's questions, one after the other, until fin.
+void sonder(unsigned long fenetre, const std::atomic<bool>& fin, std::atomic<bool>& fini, Latences& l) {
+  testsupport::WmProbe wm;
+  while (wm.ok() && !fin) {
+    if (auto p = wm.ping(fenetre, 5000)) l.ping.push_back(*p);
+    else ++l.sansReponse;
+    if (auto e = wm.expose(fenetre, 40, 40, 64, 64, 5000)) l.expose.push_back(*e);
+    else ++l.sansReponse;
+  }
+  fini = true;
+}
+
+void rapporter(benchmark::State& state, Latences& l) {
+  auto max = [](std::vector<double>& v) { return v.empty() ? -1.0 : *std::max_element(v.begin(), v.end()); };
+  auto mediane = [](std::vector<double>& v) {
+    if (v.empty()) return -1.0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["ping_max_ms"] = max(l.ping);
+  state.counters["ping_median_ms"] = mediane(l.ping);
+  state.counters["expose_max_ms"] = max(l.expose);
+  state.counters["expose_median_ms"] = mediane(l.expose);
+  state.counters["answers"] = double(l.ping.size() + l.expose.size());
+  state.counters["unanswered"] = l.sansReponse;
+}
+
+// Runs travail on the UI thread while the probe asks the main window.
+void vivant(benchmark::State& state, const std::function<void()>& travail) {
+  if (!platform::x11Display()) return state.SkipWithError("no X display ($DISPLAY)");
+  Latences l;
+  for (auto _ : state) {
+    std::atomic<bool> fin{false}, fini{false};
+    std::thread sonde(sonder, gMain->widget()->winId(), std::cref(fin), std::ref(fini), std::ref(l));
+    travail();
+    fin = true;
+    // The question under way is answered by the program's own loop.
+    while (!fini) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    sonde.join();
+  }
+  rapporter(state, l);
+}
+
+void BM_Alive_SaveAll(benchmark::State& state) {
+  if (!liste(benchfix::desktopFixture(), depuisEnv("BATCH_CAPTURES", 200))) return state.SkipWithError("no list");
+  oublierSauvegardes();
+  vivant(state, [] {
+    int savOk = -1;
+    gMain->EnregistrerTout(savOk, 1, "jpg");
+  });
+  oublierSauvegardes();
+}
+
+void BM_Alive_GifMaker(benchmark::State& state) {
+  const QImage quatreK = benchfix::desktopFixture().scaled(3840, 2160);
+  if (!liste(quatreK, depuisEnv("GIF_CAPTURES", 50))) return state.SkipWithError("no list");
+  gGifDepuisCapt = true;
+  vivant(state, [] {
+    gifmaker::frmGifAnim();  // loading converts the captures
+    vb::Unload(gifmaker::frmGifAnim());
+  });
+}
+
+void preparer() {
+  gDossier = std::make_unique<QTemporaryDir>();
+  gRepCapt = gDossier->path() + "/tempocapt";
+  gRepSauve = gDossier->path() + "/Captures";
+  gPrefixe = "Capt";
+  gQualJpg = 70;
+  gMain = benchfix::mainWindowWithoutTimers();
+  gMain->DateSess = "20260304";
+  // The main window as a capture leaves it: the picture in view.
+  gMain->Move(0, 0, 14000, 10000);
+  gMain->Picture1.Move(0, 0, 12000, 8000);
+  gMain->Picture1.setPicture(benchfix::desktopFixture());
+  gMain->widget()->show();
+  (void)QTest::qWaitForWindowExposed(gMain->widget(), 5000);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveAll)->ArgName("one_core")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Alive_SaveAll)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Alive_GifMaker)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+  return benchfix::runBenchmarks(argc, argv, preparer, [] {
+    gMain.reset();
+    gDossier.reset();
+  });
+}

@@ -1,0 +1,102 @@
+// A batch the program holds still for (vb::RunHeld): the UI thread's loop goes
+// on meanwhile, but no timer ticks and no session end comes until the batch is
+// over; plain RunBusy lets the timers run.
+#include "TestForms.h"
+#include "platform/forms/Busy.h"
+#include "platform/forms/Forms.h"
+#include "tests/support/Wait.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <thread>
+
+using namespace testforms;
+
+namespace {
+
+using testsupport::waitFor;
+
+// Work that lasts until the UI thread's loop has run a timer of its own, ms
+// after the work began (so the forms' timers came due meanwhile).
+std::function<void()> JusquAuTour(int ms, std::atomic<bool>& tour) {
+  QTimer::singleShot(ms, [&tour] { tour = true; });
+  return [&tour] {
+    const QDeadlineTimer limite(10000);
+    while (!tour && !limite.hasExpired()) std::this_thread::yield();
+  };
+}
+
+class Busy : public ::testing::Test {
+ protected:
+  void SetUp() override { log().clear(); }
+  void TearDown() override {
+    if (frmC.isLoaded()) vb::Unload(frmC());
+  }
+};
+
+TEST_F(Busy, TimersWaitForAHeldBatchAndTickOnceItIsOver) {
+  struct Case {
+    const char* nom;
+    void (*run)(const std::function<void()>&);
+    bool ticksDuring;
+  } cases[] = {{"RunBusy", vb::RunBusy, true}, {"RunHeld", vb::RunHeld, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nom);
+    FormC& f = frmC();
+    int pendant = 0, apres = 0;
+    f.tim.onTimer = [&] { ++(vb::busy() ? pendant : apres); };
+    f.tim.setInterval(1);
+    f.tim.setEnabled(true);
+    std::atomic<bool> tour{false};
+    c.run(JusquAuTour(100, tour));
+    EXPECT_TRUE(tour) << "the UI thread's loop did not run during the batch";
+    EXPECT_EQ(pendant > 0, c.ticksDuring);
+    EXPECT_EQ(apres, 0) << "a tick ran before the caller of the batch returned";
+    EXPECT_TRUE(waitFor([&] { return apres > 0; }, 3000));
+    f.tim.setEnabled(false);
+  }
+}
+
+// A timer the caller stops before it returns to the loop does not tick for
+// the time it waited.
+TEST_F(Busy, ATimerStoppedAfterTheBatchDoesNotTickForIt) {
+  FormC& f = frmC();
+  int ticks = 0;
+  f.tim.onTimer = [&] { ++ticks; };
+  f.tim.setInterval(1);
+  f.tim.setEnabled(true);
+  std::atomic<bool> tour{false};
+  vb::RunHeld(JusquAuTour(50, tour));
+  f.tim.setEnabled(false);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(ticks, 0);
+}
+
+// SIGTERM during a save: the session ends once the save is over, not inside it.
+TEST_F(Busy, TheSessionEndWaitsForTheBatch) {
+  vb::installSessionEndHandlers();
+  frmA().Show();
+  std::atomic<bool> tour{false};
+  vb::RunHeld([&] {
+    std::raise(SIGTERM);
+    // The loop has time to see the signal: the UI thread runs a timer of 200 ms started now.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { QTimer::singleShot(200, [&] { tour = true; }); });
+    const QDeadlineTimer limite(10000);
+    while (!tour && !limite.hasExpired()) std::this_thread::yield();
+  });
+  EXPECT_TRUE(tour);
+  EXPECT_FALSE(log().contains("FormA.QueryUnload2"));
+  EXPECT_TRUE(frmA.isLoaded());
+  EXPECT_TRUE(waitFor([] { return log().contains("FormA.QueryUnload2"); }, 3000));
+  EXPECT_FALSE(frmA.isLoaded());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
