@@ -1,5 +1,6 @@
-// One Velistrom per user and display: the built program started as a process
-// more than once, judged by its windows and its capture folders.
+// The built program started as a process on X, judged by its windows, its
+// capture folders and what it loaded: one Velistrom per user and display, and
+// a start that loads only what the main window needs.
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/Wait.h"
@@ -17,6 +18,8 @@
 // Xlib last: its macros clash with Qt.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "tests/support/XProperty.h"
 
 namespace {
 
@@ -57,19 +60,7 @@ class MainWindowOf {
   }
 
  private:
-  QList<Window> windows(Window w, const char* prop) const {
-    QList<Window> out;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d_, w, XInternAtom(d_, prop, False), 0, 4096, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data) == Success &&
-        data && format == 32)
-      for (unsigned long i = 0; i < count; ++i) out << Window(reinterpret_cast<unsigned long*>(data)[i]);
-    if (data) XFree(data);
-    return out;
-  }
+  QList<Window> windows(Window w, const char* prop) const { return testsupport::property32(d_, w, prop); }
 
   Display* d_;
 };
@@ -120,7 +111,7 @@ struct Started : QProcess {
   }
 };
 
-class OneCopyX11 : public ::testing::Test {
+class StartedProgramX11 : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!QFile::exists(testenv::binDir() + "/Velistrom")) GTEST_SKIP() << "Velistrom not built";
@@ -137,7 +128,7 @@ class OneCopyX11 : public ::testing::Test {
   Account account;
 };
 
-TEST_F(OneCopyX11, ASecondStartCallsTheFirstForwardAndEndsAndOneHotkeyMakesOneCapture) {
+TEST_F(StartedProgramX11, ASecondStartCallsTheFirstForwardAndEndsAndOneHotkeyMakesOneCapture) {
   testsupport::XTestInput keys;
   if (!keys.ok()) GTEST_SKIP() << "no XTest";
   Started first, second;
@@ -171,7 +162,7 @@ TEST_F(OneCopyX11, ASecondStartCallsTheFirstForwardAndEndsAndOneHotkeyMakesOneCa
   EXPECT_EQ(first.state(), QProcess::Running);
 }
 
-TEST_F(OneCopyX11, AKilledProgramLeavesNothingThatStopsTheNextStart) {
+TEST_F(StartedProgramX11, AKilledProgramLeavesNothingThatStopsTheNextStart) {
   Started killed, next;
   account.start(killed, display);
   ASSERT_NE(waitMain(killed, desk), 0u) << "no main window";
@@ -181,7 +172,20 @@ TEST_F(OneCopyX11, AKilledProgramLeavesNothingThatStopsTheNextStart) {
   EXPECT_NE(waitMain(next, desk), 0u) << "the start after the kill did not run";
 }
 
-TEST_F(OneCopyX11, EachDisplayRunsItsOwnProgram) {
+// The GL driver (Mesa's and LLVM's libraries) is for the web windows alone: it
+// is loaded when one opens, never by the start.
+TEST_F(StartedProgramX11, TheStartToTheMainWindowLoadsNoGlDriver) {
+  Started p;
+  account.start(p, display);
+  ASSERT_NE(waitMain(p, desk), 0u) << "no main window";
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(p.processId()));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  const QByteArray loaded = maps.readAll();
+  for (const char* driver : {"libGLX_mesa", "_dri.so", "libLLVM", "libEGL_mesa"})
+    EXPECT_FALSE(loaded.contains(driver)) << driver << " loaded at start";
+}
+
+TEST_F(StartedProgramX11, EachDisplayRunsItsOwnProgram) {
   if (!testsupport::PrivateDisplay::available()) GTEST_SKIP() << "no Xvfb or openbox";
   testsupport::PrivateDisplay other;
   ASSERT_TRUE(other.start()) << other.failure().toStdString();
