@@ -4,9 +4,14 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QOpenGLContext>
 #include <QPluginLoader>
 
 #include <unistd.h>
+
+// Qt GUI's own, exported without a public header: the context that every
+// later one shares with.
+void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace platform {
 
@@ -17,6 +22,29 @@ std::function<std::unique_ptr<WebPage>(QWidget*)>& maker() {
   return m;
 }
 
+// The engine draws through GL contexts shared with Qt's. Set up only before
+// the engine loads, not at start: Qt::AA_ShareOpenGLContexts set before the
+// application exists makes every start load the GL driver, for two windows
+// that most runs never open. This is what the engine does itself when it is
+// linked into the program.
+void shareGlContexts() {
+  if (QOpenGLContext::globalShareContext()) return;
+  static QOpenGLContext* shared = nullptr;
+  shared = new QOpenGLContext;
+  shared->create();
+  qt_gl_set_global_share_context(shared);
+  // Qt warns that the attribute belongs before the application; set now it
+  // still makes the engine's GL widgets share, which is all it is for here.
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  qInstallMessageHandler(previous);
+  qAddPostRoutine([] {
+    qt_gl_set_global_share_context(nullptr);
+    delete shared;
+    shared = nullptr;
+  });
+}
+
 // Loaded once and kept: the engine cannot be unloaded and loaded again.
 WebViewPlugin* plugin(QString* why) {
   static QPluginLoader* loader = nullptr;
@@ -24,10 +52,12 @@ WebViewPlugin* plugin(QString* why) {
   if (!loader) {
     const QString path = webViewPluginPath();
     loader = new QPluginLoader(path);
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path)) {
       failure = QStringLiteral("no web-view plug-in at %1").arg(path);
-    else if (!loader->load())
-      failure = loader->errorString();
+    } else {
+      shareGlContexts();
+      if (!loader->load()) failure = loader->errorString();
+    }
   }
   WebViewPlugin* p = loader->isLoaded() ? qobject_cast<WebViewPlugin*>(loader->instance()) : nullptr;
   if (!p && failure.isEmpty()) failure = QStringLiteral("the web-view plug-in is not usable");
@@ -57,7 +87,6 @@ std::unique_ptr<WebPage> createWebPage(QWidget* parent, QString* why) {
 }
 
 void prepareWebViewProcess() {
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   if (geteuid() != 0) return;
   QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
   if (flags.contains("--no-sandbox")) return;

@@ -33,8 +33,8 @@ std::unique_ptr<WebPage> createWebPage(QWidget* parent, QString* why = nullptr);
 QString webViewPluginPath();
 
 // Before the application object exists: the engine's settings that cannot be
-// changed later (shared GL contexts; as root Chromium refuses its sandbox and
-// aborts unless told to run without it).
+// changed later (as root Chromium refuses its sandbox and aborts unless told
+// to run without it). The shared GL contexts are made when the engine loads.
 void prepareWebViewProcess();
 
 // Tests: replaces how a page is made (empty function: the plug-in again).

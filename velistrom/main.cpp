@@ -1,7 +1,9 @@
+#include "platform/OneCopy.h"
 #include "platform/WebView.h"
 #include "platform/X11Display.h"
 #include "platform/forms/Forms.h"
 #include "velistrom/mainwin/Branchements.h"
+#include "velistrom/mainwin/frmMain.h"
 #include "velistrom/startup/FrmChoixLng.h"
 #include "velistrom/startup/frmSplash.h"
 
@@ -11,6 +13,9 @@ int main(int argc, char** argv) {
   // One device pixel per twip-pixel, so captures are pixel-exact.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   if (!platform::displayReachable("Velistrom")) return 1;
+  // One copy per user and display: two would both take every hotkey's capture
+  // and share one settings file. A later start calls the running one forward.
+  if (!platform::claimOneCopy("Velistrom")) return 0;
   // The web pages' engine takes some settings only before the application exists.
   platform::prepareWebViewProcess();
   vb::Application app(argc, argv);
@@ -19,6 +24,9 @@ int main(int argc, char** argv) {
   // Log-out, shutdown, SIGTERM, SIGHUP and SIGINT end the run through the session-end
   // path; a lost X display ends it at once with a line on standard error.
   vb::installSessionEndHandlers();
+  platform::onAskedForward([] {
+    if (frmMain.isLoaded()) frmMain().RevenirDevant();
+  });
   // The chain of the start: language choice, texts, banner, main window.
   startup::BrancherSplash();
   mainwin::BrancherCotes();

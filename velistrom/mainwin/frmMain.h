@@ -232,6 +232,8 @@ class FrmMain : public vb::Form {
   // Tray events arrive here as the old mouse-move codes: X / 15 is 512 (move),
   // 513/514 left down/up, 515 left double click, 516/517 right down/up.
   void Form_MouseMove(int Button, int Shift, float X, float Y);
+  // A shown or minimised main window restored, raised and activated.
+  void RevenirDevant();
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Terminate() override;
   void quitprog();
@@ -333,6 +335,7 @@ class FrmMain : public vb::Form {
  private:
   void construireBarreOutils();
   void ajouterIconeTray();
+  void RestaurerFenetres();  // both windows back to the normal state, shown
   void finirDemarrage();
   std::unique_ptr<platform::TrayIcon> tray_;
 };

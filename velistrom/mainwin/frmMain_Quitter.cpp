@@ -135,10 +135,7 @@ void FrmMain::Form_MouseMove(int Button, int Shift, float X, float Y) {
       // Also right after the showing above: a window hidden in the normal
       // state comes back minimised, and the next double click restores it.
       if (WindowState() != vb::vbNormal) {
-        setWindowState(vb::vbNormal);
-        fl.setWindowState(vb::vbNormal);
-        if (gNbCapt > 0) fl.setVisible(true);
-        setVisible(true);
+        RestaurerFenetres();
       } else {
         setWindowState(vb::vbMinimized);
         fl.setWindowState(vb::vbMinimized);
@@ -148,6 +145,23 @@ void FrmMain::Form_MouseMove(int Button, int Shift, float X, float Y) {
     case mainwin::ActionTray::MenuTray: PopupMenu(mnucaptu); break;
     case mainwin::ActionTray::Aucune: break;
   }
+}
+
+void FrmMain::RestaurerFenetres() {
+  Flistimages& fl = flistimages();
+  setWindowState(vb::vbNormal);
+  fl.setWindowState(vb::vbNormal);
+  if (gNbCapt > 0) fl.setVisible(true);
+  setVisible(true);
+}
+
+// A second start of the program ends and calls this one forward instead. A
+// window hidden to the tray, or hidden under the overlay, stays as it is.
+void FrmMain::RevenirDevant() {
+  if (!Visible() || frmFull.isLoaded()) return;
+  RestaurerFenetres();
+  ZOrder(0);
+  SetFocus();
 }
 
 void FrmMain::Form_Terminate() { removeTrayIcon(); }

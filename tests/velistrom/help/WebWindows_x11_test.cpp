@@ -15,7 +15,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,7 +37,8 @@ class PageServer {
   PageServer() {
     QFile page(dir_.filePath("tutorial.html"));
     page.open(QIODevice::WriteOnly);
-    page.write("<html><head><title>Tutorial page</title></head><body>Hello</body></html>");
+    page.write("<html><head><title>Tutorial page</title></head>"
+               "<body style='background: rgb(0, 128, 255)'>Hello</body></html>");
     page.close();
     port_ = testenv::freeLoopbackPort();
     proc_.setWorkingDirectory(dir_.path());
@@ -80,6 +84,16 @@ TEST_F(WebX11Test, TheTutorialPageLoadsInsideTheWindow) {
   // The server may need a moment to listen: try again until it answers.
   ASSERT_TRUE(QTest::qWaitFor([&] { return b.WebBrowser1.Title() == "Tutorial page"; }, 20000))
       << b.WebBrowser1.Title().toStdString();
+  // The engine draws through GL contexts shared with Qt's, made when it loaded.
+  ASSERT_TRUE(QOpenGLContext::globalShareContext() && QOpenGLContext::globalShareContext()->isValid());
+  EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+  // The page is on the screen, not only loaded: the middle of the view shows its colour.
+  QWidget* view = b.WebBrowser1.widget();
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    const QPoint mid = view->mapToGlobal(view->rect().center());
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, mid.x(), mid.y(), 1, 1).toImage();
+    return !shot.isNull() && QColor(shot.pixel(0, 0)) == QColor(0, 128, 255);
+  }, 20000)) << "the page is not drawn";
   EXPECT_TRUE(testenv::dialogs().shown().empty());
   b.Cmdquitter_Click();
   EXPECT_FALSE(frmBrows.isLoaded());

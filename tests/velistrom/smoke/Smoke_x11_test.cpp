@@ -38,6 +38,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "tests/support/XProperty.h"
+
 #undef KeyPress
 #undef None
 #undef Bool
@@ -183,19 +186,7 @@ class Desk {
  private:
   Atom atom(const char* name) const { return XInternAtom(d_, name, False); }
 
-  QList<Window> windowList(Window w, const char* prop) const {
-    QList<Window> out;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d_, w, atom(prop), 0, 4096, False, AnyPropertyType, &type, &format, &count, &after,
-                           &data) == Success &&
-        data && format == 32)
-      for (unsigned long i = 0; i < count; ++i) out << Window(reinterpret_cast<unsigned long*>(data)[i]);
-    if (data) XFree(data);
-    return out;
-  }
+  QList<Window> windowList(Window w, const char* prop) const { return testsupport::property32(d_, w, prop); }
   qint64 cardinal(Window w, const char* prop) const {
     const QList<Window> v = windowList(w, prop);
     return v.isEmpty() ? -1 : qint64(v.first());
