@@ -55,9 +55,11 @@ void ChampsChrono::regle(int i) {
 void ChampsChrono::affecter(int i, const QString& texte) { changer(i, texte); }
 
 void ChampsChrono::taper(int i, const QString& texte) {
-  // Only plain digits count as a number here: a sign, a point, an exponent or
-  // "&H" would let a field hold a negative, fractional or hexadecimal time.
-  const bool chiffres = std::all_of(texte.begin(), texte.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+  // Only digits (blanks around them, as any number may have) count as a number
+  // here: a sign, a point, an exponent or "&H" would let a field hold a
+  // negative, fractional or hexadecimal time.
+  const QString nu = texte.trimmed();
+  const bool chiffres = std::all_of(nu.begin(), nu.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
   changer(i, chiffres ? texte : QString());
 }
 

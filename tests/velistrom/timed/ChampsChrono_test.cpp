@@ -88,6 +88,8 @@ TEST(ChampsChrono, TypedValues) {
       {1, "", "00:00:00 10:01:00 00:00:01 0500"},
       {1, "60", "60:00:00 10:01:00 00:00:01 0500"},     // an hour field never carries
       {4, "7", "10:00:00 7:01:00 00:00:01 0500"},       // kept as typed
+      {9, " 7 ", "10:00:00 10:01:00 00:00: 7  0500"},   // blanks around a number
+      {9, "1 2", "10:00:00 10:01:00 00:00:00 0500"},    // not one number
   };
   for (const Cas& c : cas) {
     ChampsChrono ch;
