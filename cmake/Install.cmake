@@ -8,7 +8,7 @@ install(DIRECTORY ${VELISTROM_BIN_DIR}/ DESTINATION lib/velistrom USE_SOURCE_PER
 # install(TARGETS) would (cmake --install --strip, cpack).
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(f Velistrom Postelle Spreadwell velistrom_webview.so)
+    foreach(f Velistrom Postelle Spreadwell velistrom_webview.so velistrom_sound.so velistrom_ftp.so)
       set(p \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/velistrom/\${f}\")
       if(EXISTS \"\${p}\")
         execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note

@@ -2,6 +2,7 @@
 // The upload of one picture to the image host, shared by Postelle and Spreadwell:
 // the file goes out base64-encoded as the first of five string parameters of
 // "apiXml.xmlrpcUpload"; the answer is one string, the picture id.
+#include "common/HoteImage.h"
 #include "common/XmlRpc.h"
 
 #include <QByteArray>
@@ -12,19 +13,6 @@
 #include <stdexcept>
 
 namespace envoi {
-
-// The image host's base address ("http://host[:port]", no trailing slash), from
-// VELISTROM_IMAGE_HOST. nullopt when it is not set or is not such an address.
-std::optional<QString> AdresseHote();
-// The same check on a given text.
-std::optional<QString> adresseHoteDe(const QString& texte);
-
-// The page of an uploaded picture: base + "/zimage/" + id + ".php".
-QString adressePage(const QString& base, const QString& idImage);
-
-// An id goes into addresses, link code and the history file: only a short run
-// of letters, digits, '.', '-' and '_' is taken.
-bool idImageValide(const QString& idImage);
 
 // The largest picture sent; a larger one is refused before it is read.
 inline constexpr qint64 kTailleImageMax = qint64(64) << 20;

@@ -5,14 +5,19 @@
 // reply for the error report. A step on a closed session or connection fails
 // with kErrInvalidHandle and touches nothing. Each step runs on a control
 // connection of its own (log in, walk to the current directory, act), bounded by
-// the timeouts; passive mode.
+// the timeouts; passive mode. libcurl is in a plug-in loaded by the first
+// open(); without it the session opens and every connect fails, said in the log.
 #include <QByteArray>
 #include <QString>
 
 #include <chrono>
 #include <memory>
 
+class QIODevice;
+
 namespace platform {
+
+class FtpSession;
 
 // Error numbers of the old Internet API (and two system ones) that callers tell
 // apart; lastError() gives one of these.
@@ -73,12 +78,13 @@ class FtpClient {
   FtpResponse lastResponse() const;
 
  private:
-  struct Curl;
-  bool perform(const QString& path, bool noBody);
+  bool perform(const QString& path, QIODevice* out = nullptr, qint64 cap = 0);
   QString urlFor(const QString& path) const;
   void fail(long error);
 
-  std::unique_ptr<Curl> curl_;
+  bool open_ = false;
+  std::unique_ptr<FtpSession> session_;  // none when the plug-in is missing
+  QString unavailable_;                  // why there is none
   FtpTimeouts timeouts_;
   bool connected_ = false;
   QString host_, user_;

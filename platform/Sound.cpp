@@ -1,23 +1,30 @@
 #include "platform/Sound.h"
 
 #include "platform/Log.h"
+#include "platform/Plugin.h"
+#include "platform/SoundPlugin.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+
+#include <mutex>
 
 namespace platform {
 
-bool audioAvailable() {
-  if (!QCoreApplication::instance()) return false;
-  return !QMediaDevices::defaultAudioOutput().isNull();
+namespace {
+
+// Qt Multimedia, in its plug-in, loaded at the first sound. Without the
+// plug-in there is silence, as without an audio device, said once.
+SoundPlugin* sound() {
+  static LazyPlugin plugin("VELISTROM_SOUND_PLUGIN", "velistrom_sound.so");
+  QString why;
+  SoundPlugin* p = plugin.get<SoundPlugin>(&why);
+  static std::once_flag told;
+  if (!p) std::call_once(told, [&] { qCWarning(lcPlatform).noquote() << "no sound:" << why; });
+  return p;
 }
 
-namespace {
 // A RIFF "WAVE" file opening on its format chunk, as every file the program
 // plays does: anything else would only fail later, out of sight.
 bool isWave(const QString& path) {
@@ -26,7 +33,14 @@ bool isWave(const QString& path) {
   const QByteArray head = f.read(16);
   return head.size() == 16 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE" && head.mid(12, 4) == "fmt ";
 }
+
 }  // namespace
+
+bool audioAvailable() {
+  if (!QCoreApplication::instance()) return false;
+  SoundPlugin* p = sound();
+  return p && p->audioAvailable();
+}
 
 bool playWave(const QString& path) {
   const QFileInfo file(path);
@@ -35,16 +49,7 @@ bool playWave(const QString& path) {
     return false;
   }
   if (!audioAvailable()) return false;
-  // One effect per sound, owned by the application until it has played.
-  auto* effect = new QSoundEffect(QCoreApplication::instance());
-  QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-    if (effect->status() == QSoundEffect::Error) effect->deleteLater();
-    if (effect->status() == QSoundEffect::Ready) effect->play();
-  });
-  QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-    if (!effect->isPlaying()) effect->deleteLater();
-  });
-  effect->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+  sound()->play(file.absoluteFilePath());
   return true;
 }
 

@@ -1,11 +1,10 @@
 #include "platform/WebView.h"
 
+#include "platform/Plugin.h"
 #include "platform/WebViewPlugin.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QOpenGLContext>
-#include <QPluginLoader>
 
 #include <unistd.h>
 
@@ -46,32 +45,14 @@ void shareGlContexts() {
 }
 
 // Loaded once and kept: the engine cannot be unloaded and loaded again.
-WebViewPlugin* plugin(QString* why) {
-  static QPluginLoader* loader = nullptr;
-  static QString failure;
-  if (!loader) {
-    const QString path = webViewPluginPath();
-    loader = new QPluginLoader(path);
-    if (!QFileInfo::exists(path)) {
-      failure = QStringLiteral("no web-view plug-in at %1").arg(path);
-    } else {
-      shareGlContexts();
-      if (!loader->load()) failure = loader->errorString();
-    }
-  }
-  WebViewPlugin* p = loader->isLoaded() ? qobject_cast<WebViewPlugin*>(loader->instance()) : nullptr;
-  if (!p && failure.isEmpty()) failure = QStringLiteral("the web-view plug-in is not usable");
-  if (!p && why) *why = failure;
-  return p;
+LazyPlugin& webView() {
+  static LazyPlugin plugin("VELISTROM_WEBVIEW_PLUGIN", "velistrom_webview.so");
+  return plugin;
 }
 
 }  // namespace
 
-QString webViewPluginPath() {
-  const QString set = qEnvironmentVariable("VELISTROM_WEBVIEW_PLUGIN");
-  if (!set.isEmpty()) return set;
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/velistrom_webview.so");
-}
+QString webViewPluginPath() { return webView().path(); }
 
 std::unique_ptr<WebPage> createWebPage(QWidget* parent, QString* why) {
   if (maker()) {
@@ -79,7 +60,7 @@ std::unique_ptr<WebPage> createWebPage(QWidget* parent, QString* why) {
     if (!page && why) *why = QStringLiteral("no web page");
     return page;
   }
-  WebViewPlugin* p = plugin(why);
+  WebViewPlugin* p = webView().get<WebViewPlugin>(why, shareGlContexts);
   if (!p) return nullptr;
   std::unique_ptr<WebPage> page(p->createPage(parent));
   if (!page && why) *why = QStringLiteral("the web engine made no page");

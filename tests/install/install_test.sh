@@ -16,6 +16,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/velistrom bin/postelle bin/spreadwell \
          lib/velistrom/Velistrom lib/velistrom/Postelle lib/velistrom/Spreadwell \
+         lib/velistrom/velistrom_sound.so lib/velistrom/velistrom_ftp.so \
          lib/velistrom/ConstPRJA_codN.txt lib/velistrom/ConstPRJF_codN.txt lib/velistrom/camera.wav lib/velistrom/about_web.png \
          share/applications/velistrom.desktop share/icons/hicolor/64x64/apps/velistrom.png; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }

@@ -21,12 +21,13 @@ scripts=$(cd "$work/control" && ls | grep -vx -e control -e md5sums || true)
 
 dpkg-deb -x "$deb" "$work/root"
 for f in usr/share/doc/velistrom/copyright usr/share/doc/velistrom/changelog.gz \
-         usr/share/man/man1/velistrom.1.gz usr/share/man/man1/postelle.1.gz usr/share/man/man1/spreadwell.1.gz; do
+         usr/share/man/man1/velistrom.1.gz usr/share/man/man1/postelle.1.gz usr/share/man/man1/spreadwell.1.gz \
+         usr/lib/velistrom/velistrom_sound.so usr/lib/velistrom/velistrom_ftp.so; do
   [ -f "$work/root/$f" ] || fail "not in the package: $f"
 done
 zcat "$work/root/usr/share/doc/velistrom/changelog.gz" | head -1 | grep -q "^velistrom ($version) " ||
   fail "the changelog does not start with version $version"
-for f in Velistrom Postelle Spreadwell velistrom_webview.so; do
+for f in Velistrom Postelle Spreadwell velistrom_webview.so velistrom_sound.so velistrom_ftp.so; do
   p=$work/root/usr/lib/velistrom/$f
   [ -f "$p" ] || continue
   readelf -S "$p" | grep -q -e '\.debug_' -e '\.symtab' && fail "not stripped: $f"

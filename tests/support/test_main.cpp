@@ -6,6 +6,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestEnv.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -64,6 +65,13 @@ int main(int argc, char** argv) {
 #else
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+  // The plug-ins sit beside the programs, not beside the test programs.
+  if (const QString bin = testenv::binDir(); !bin.isEmpty()) {
+    for (const char* name : {"sound", "ftp"}) {
+      const QByteArray variable = "VELISTROM_" + QByteArray(name).toUpper() + "_PLUGIN";
+      if (qgetenv(variable).isEmpty()) qputenv(variable, (bin + "/velistrom_" + name + ".so").toLocal8Bit());
+    }
+  }
   // The web-view tests load the engine's plug-in, which reads these settings
   // only before the application object exists.
   platform::prepareWebViewProcess();

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "common/EnvoiXmlRpc.h"
+#include "common/HoteImage.h"
 #include "platform/Shell.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Error.h"

@@ -1,6 +1,8 @@
 // The built program started as a process on X, judged by its windows, its
 // capture folders and what it loaded: one Velistrom per user and display, and
 // a start that loads only what the main window needs.
+#include "common/VarConst.h"
+#include "tests/support/FtpServer.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/Wait.h"
@@ -76,7 +78,8 @@ class Account {
   }
   QString data() const { return dir_.filePath("data"); }
 
-  void start(QProcess& p, const QString& display) const {
+  // extra: variables set for this start only.
+  void start(QProcess& p, const QString& display, const QList<std::pair<QString, QString>>& extra = {}) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", dir_.filePath("home"));
     env.insert("XDG_DATA_HOME", data());
@@ -85,6 +88,10 @@ class Account {
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("VELISTROM_MSGBOX_LOG", dir_.filePath("boxes.log"));
     env.remove("VELISTROM_TIPS_FTP");
+    // The plug-ins beside the program, as installed.
+    env.remove("VELISTROM_SOUND_PLUGIN");
+    env.remove("VELISTROM_FTP_PLUGIN");
+    for (const auto& [name, value] : extra) env.insert(name, value);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(testenv::binDir() + "/Velistrom", {});
@@ -173,16 +180,34 @@ TEST_F(StartedProgramX11, AKilledProgramLeavesNothingThatStopsTheNextStart) {
 }
 
 // The GL driver (Mesa's and LLVM's libraries) is for the web windows alone: it
-// is loaded when one opens, never by the start.
-TEST_F(StartedProgramX11, TheStartToTheMainWindowLoadsNoGlDriver) {
+// is loaded when one opens, never by the start. So are Qt Multimedia, for the
+// capture sounds, and libcurl, for the tips download of a configured server.
+TEST_F(StartedProgramX11, TheStartToTheMainWindowLoadsNoGlDriverSoundNorFtp) {
   Started p;
   account.start(p, display);
   ASSERT_NE(waitMain(p, desk), 0u) << "no main window";
   QFile maps(QStringLiteral("/proc/%1/maps").arg(p.processId()));
   ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
   const QByteArray loaded = maps.readAll();
-  for (const char* driver : {"libGLX_mesa", "_dri.so", "libLLVM", "libEGL_mesa"})
-    EXPECT_FALSE(loaded.contains(driver)) << driver << " loaded at start";
+  for (const char* library : {"libGLX_mesa", "_dri.so", "libLLVM", "libEGL_mesa", "libQt6Multimedia",
+                              "libcurl", "velistrom_sound.so", "velistrom_ftp.so"})
+    EXPECT_FALSE(loaded.contains(library)) << library << " loaded at start";
+}
+
+// A configured tips server is the one reason for the start to load libcurl.
+TEST_F(StartedProgramX11, WithATipsServerTheStartDownloadsTheTipsThroughItsFtpPlugIn) {
+  testenv::FtpServer server({});
+  ASSERT_TRUE(server.started());
+  server.put("www/FicTips.txt", "a tip from the server\r\n\r\n");
+  Started p;
+  account.start(p, display, {{"VELISTROM_TIPS_FTP", server.url()},
+                             {"VELISTROM_TIPS_FTP_PASSWORD", QString::fromLatin1(CodeLigne("secret")->toHex())}});
+  const QString copy = account.data() + "/Velistrom/FicTips.txt";
+  EXPECT_TRUE(testsupport::waitFor([&] { return QFile::exists(copy); }, kLong)) << "no tips downloaded";
+  ASSERT_NE(waitMain(p, desk), 0u) << "no main window";
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(p.processId()));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(maps.readAll().contains("velistrom_ftp.so"));
 }
 
 TEST_F(StartedProgramX11, EachDisplayRunsItsOwnProgram) {
