@@ -185,9 +185,10 @@ TEST_F(Postelle, ProgramShowsItsWindowUntilItIsEnded) {
     start(p, c.args);
     ASSERT_TRUE(showsItsWindow(p));
     EXPECT_EQ(logged().size(), c.boxes);
-    if (!c.raison.isEmpty())
+    if (!c.raison.isEmpty()) {
       EXPECT_EQ(logged().last(), "exclamation|Postelle|The file \"" + c.args[0] + "\" cannot be read as a picture (" +
                                      c.raison + ").");
+    }
     p.terminate();  // the session ends
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
