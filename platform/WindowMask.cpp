@@ -83,6 +83,13 @@ class ColourKey : public QObject {
   void rebuild() {
     timer_.stop();
     if (!window_ || window_->size().isEmpty()) return;
+    if (!window_->isVisible()) {
+      // Nothing to see: the window is shaped when it shows, not rendered for
+      // nothing now (a start-up form that is never shown costs no drawing).
+      applied_ = false;
+      dirty_ = QRegion();
+      return;
+    }
     const QRect whole = window_->rect();
     const bool all = !applied_ || whole.size() != shapedSize_;
     const QRect part = all ? whole : dirty_.boundingRect() & whole;

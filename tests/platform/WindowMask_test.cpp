@@ -1,6 +1,8 @@
 // The shape left when one colour is cut out of a rendered window.
 #include "platform/WindowMask.h"
 
+#include <QCoreApplication>
+#include <QPaintEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -85,6 +87,36 @@ TEST(ColourKeyOffscreen, ShapeFollowsTheWidgetAndSwitchesOff) {
   platform::clearColourKey(&w);
   EXPECT_FALSE(platform::colourKeyActive(&w));
   EXPECT_TRUE(platform::colourKeyShape(&w).isNull());
+}
+
+// A hidden window is not drawn for its shape: that waits until it shows.
+TEST(ColourKeyOffscreen, AHiddenWindowIsShapedWhenItShows) {
+  struct Counting : QWidget {
+    using QWidget::QWidget;
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+  };
+  QWidget w;
+  w.resize(40, 30);
+  w.setAutoFillBackground(true);
+  QPalette pal = w.palette();
+  pal.setColor(QPalette::Window, QColor(kKey));
+  w.setPalette(pal);
+  Counting child(&w);
+  child.setGeometry(5, 6, 10, 8);
+  child.setAutoFillBackground(true);
+  QPalette cp = child.palette();
+  cp.setColor(QPalette::Window, Qt::blue);
+  child.setPalette(cp);
+
+  platform::setColourKey(&w, kKey);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(child.paints, 0);
+  EXPECT_TRUE(platform::colourKeyShape(&w).isNull());
+
+  w.show();
+  EXPECT_EQ(platform::colourKeyShape(&w), QRegion(5, 6, 10, 8));
+  platform::clearColourKey(&w);
 }
 
 }  // namespace
