@@ -55,31 +55,46 @@ TEST(RegionWithoutColour, AlphaOfTheImageIsIgnored) {
   EXPECT_TRUE(r.contains(QPoint(2, 0)));
 }
 
-TEST(ColourKeyOffscreen, ShapeFollowsTheWidgetAndSwitchesOff) {
-  QWidget w;
-  w.resize(40, 30);
+// A 40 x 30 window in the key colour with a blue 10 x 8 child at (5, 6),
+// which counts how often it is drawn.
+void fill(QWidget& w, QColor colour) {
   w.setAutoFillBackground(true);
   QPalette pal = w.palette();
-  pal.setColor(QPalette::Window, QColor(kKey));
+  pal.setColor(QPalette::Window, colour);
   w.setPalette(pal);
-  QWidget child(&w);
-  child.setGeometry(5, 6, 10, 8);
-  child.setAutoFillBackground(true);
-  QPalette cp = child.palette();
-  cp.setColor(QPalette::Window, Qt::blue);
-  child.setPalette(cp);
+}
+
+struct Counting : QWidget {
+  using QWidget::QWidget;
+  int paints = 0;
+  void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+struct KeyedWindow {
+  QWidget w;
+  Counting child{&w};
+  KeyedWindow() {
+    w.resize(40, 30);
+    fill(w, QColor(kKey));
+    child.setGeometry(5, 6, 10, 8);
+    fill(child, Qt::blue);
+  }
+};
+
+TEST(ColourKeyOffscreen, ShapeFollowsTheWidgetAndSwitchesOff) {
+  KeyedWindow k;
+  QWidget& w = k.w;
   w.show();
 
-  platform::setColourKey(&child, kKey);  // any widget of the window names the window
+  platform::setColourKey(&k.child, kKey);  // any widget of the window names the window
   EXPECT_TRUE(platform::colourKeyActive(&w));
   EXPECT_EQ(platform::colourKeyShape(&w), QRegion(5, 6, 10, 8));
 
   // A change is picked up: the child moves and a new one appears.
-  child.move(20, 1);
+  k.child.move(20, 1);
   QWidget later(&w);
   later.setGeometry(0, 25, 3, 3);
-  later.setAutoFillBackground(true);
-  later.setPalette(cp);
+  fill(later, Qt::blue);
   later.show();
   platform::refreshColourKey(&w);
   EXPECT_EQ(platform::colourKeyShape(&w), QRegion(20, 1, 10, 8) + QRegion(0, 25, 3, 3));
@@ -91,32 +106,15 @@ TEST(ColourKeyOffscreen, ShapeFollowsTheWidgetAndSwitchesOff) {
 
 // A hidden window is not drawn for its shape: that waits until it shows.
 TEST(ColourKeyOffscreen, AHiddenWindowIsShapedWhenItShows) {
-  struct Counting : QWidget {
-    using QWidget::QWidget;
-    int paints = 0;
-    void paintEvent(QPaintEvent*) override { ++paints; }
-  };
-  QWidget w;
-  w.resize(40, 30);
-  w.setAutoFillBackground(true);
-  QPalette pal = w.palette();
-  pal.setColor(QPalette::Window, QColor(kKey));
-  w.setPalette(pal);
-  Counting child(&w);
-  child.setGeometry(5, 6, 10, 8);
-  child.setAutoFillBackground(true);
-  QPalette cp = child.palette();
-  cp.setColor(QPalette::Window, Qt::blue);
-  child.setPalette(cp);
-
-  platform::setColourKey(&w, kKey);
+  KeyedWindow k;
+  platform::setColourKey(&k.w, kKey);
   QCoreApplication::processEvents();
-  EXPECT_EQ(child.paints, 0);
-  EXPECT_TRUE(platform::colourKeyShape(&w).isNull());
+  EXPECT_EQ(k.child.paints, 0);
+  EXPECT_TRUE(platform::colourKeyShape(&k.w).isNull());
 
-  w.show();
-  EXPECT_EQ(platform::colourKeyShape(&w), QRegion(5, 6, 10, 8));
-  platform::clearColourKey(&w);
+  k.w.show();
+  EXPECT_EQ(platform::colourKeyShape(&k.w), QRegion(5, 6, 10, 8));
+  platform::clearColourKey(&k.w);
 }
 
 }  // namespace
