@@ -229,10 +229,12 @@ class PressWatch {
     for (unsigned long keysym : keysymsForVk(17, false))
       if (const int keycode = XKeysymToKeycode(dpy_, keysym)) ctrl_.push_back(keycode);
     // The keys already down, after the selection so that no release is missed:
-    // their auto-repeat is no new press.
+    // their auto-repeat is no new press, and with Ctrl down they make a chord,
+    // as the keymap alone tells (their order is not known).
     char keys[32] = {};
     XQueryKeymap(dpy_, keys);
     for (size_t i = 0; i < 32; ++i) down_[i] = static_cast<unsigned char>(keys[i]);
+    if (ctrlDown()) heldWithCtrl_ = down_;
     qCInfo(lcPlatform) << "key presses watched through XInput2 raw events";
     std::atexit([] {
       PressWatch& w = get();
