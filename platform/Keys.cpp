@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 
 #include <cstdlib>
+#include <utility>
 
 // Xlib last: its macros clash with C++ headers.
 #include <X11/Xlib.h>
@@ -16,14 +17,12 @@
 
 namespace platform {
 
-namespace {
-
-bool bitOf(const KeycodeBits& bits, int keycode) {
+bool keycodeIn(const KeycodeBits& bits, int keycode) {
   if (keycode <= 0 || keycode >= 256) return false;
   return (bits[size_t(keycode) / 8] >> (keycode % 8)) & 1;
 }
 
-void setBit(KeycodeBits& bits, int keycode, bool on) {
+void setKeycodeIn(KeycodeBits& bits, int keycode, bool on) {
   if (keycode <= 0 || keycode >= 256) return;
   const auto bit = static_cast<unsigned char>(1u << (keycode % 8));
   if (on)
@@ -32,12 +31,10 @@ void setBit(KeycodeBits& bits, int keycode, bool on) {
     bits[size_t(keycode) / 8] &= static_cast<unsigned char>(~bit);
 }
 
-}  // namespace
-
-bool KeyboardState::keycodeDown(int keycode) const { return bitOf(keys, keycode); }
-void KeyboardState::setKeycode(int keycode, bool down) { setBit(keys, keycode, down); }
-bool KeyboardState::keycodePressed(int keycode) const { return bitOf(pressed, keycode); }
-void KeyboardState::setKeycodePressed(int keycode, bool on) { setBit(pressed, keycode, on); }
+bool KeyboardState::keycodeDown(int keycode) const { return keycodeIn(keys, keycode); }
+void KeyboardState::setKeycode(int keycode, bool down) { setKeycodeIn(keys, keycode, down); }
+bool KeyboardState::keycodePressed(int keycode) const { return keycodeIn(pressed, keycode); }
+void KeyboardState::setKeycodePressed(int keycode, bool on) { setKeycodeIn(pressed, keycode, on); }
 
 std::vector<unsigned long> keysymsForVk(int vk, bool numLock) {
   // Keypad keys are digits with NumLock on and navigation keys with it off.
@@ -107,14 +104,36 @@ bool vkDown(int vk, const KeyboardState& state, const KeysymToKeycode& keycodeOf
   return false;
 }
 
-bool vkPressed(int vk, const KeyboardState& state, const KeysymToKeycode& keycodeOf) {
-  for (unsigned long keysym : keysymsForVk(vk, state.numLock))
-    if (state.keycodePressed(keycodeOf(keysym))) return true;
+namespace {
+
+bool vkIn(const KeycodeBits& bits, int vk, bool numLock, const KeysymToKeycode& keycodeOf) {
+  for (unsigned long keysym : keysymsForVk(vk, numLock))
+    if (keycodeIn(bits, keycodeOf(keysym))) return true;
   return false;
+}
+
+}  // namespace
+
+bool vkPressed(int vk, const KeyboardState& state, const KeysymToKeycode& keycodeOf) {
+  return vkIn(state.pressed, vk, state.numLock, keycodeOf);
 }
 
 short vkState(int vk, const KeyboardState& state, const KeysymToKeycode& keycodeOf) {
   return short((vkDown(vk, state, keycodeOf) ? 0x8000 : 0) | (vkPressed(vk, state, keycodeOf) ? 1 : 0));
+}
+
+bool vkWithCtrl(int vk, const KeyboardState& state, const KeysymToKeycode& keycodeOf) {
+  const bool bothDown = vkDown(vk, state, keycodeOf) && vkDown(17, state, keycodeOf);
+  if (!state.pressesSeen) return bothDown;
+  // Two states joined would take a Ctrl released before the letter went down
+  // (Ctrl+A, then F) for a chord, and lose one whose Ctrl press a read took
+  // before the letter came: the order of the presses decides.
+  return (bothDown && vkIn(state.heldWithCtrl, vk, state.numLock, keycodeOf)) ||
+         vkPressedWithCtrl(vk, state, keycodeOf);
+}
+
+bool vkPressedWithCtrl(int vk, const KeyboardState& state, const KeysymToKeycode& keycodeOf) {
+  return vkIn(state.pressedWithCtrl, vk, state.numLock, keycodeOf);
 }
 
 namespace {
@@ -158,17 +177,30 @@ class PressWatch {
       XGenericEventCookie& cookie = ev.xcookie;
       if (cookie.type != GenericEvent || cookie.extension != opcode_ || !XGetEventData(dpy_, &cookie)) continue;
       const int keycode = static_cast<XIRawEvent*>(cookie.data)->detail;
-      if (cookie.evtype == XI_RawKeyPress) {
-        // A press of a key already down would be a repeat, not a new press.
-        if (!bitOf(down_, keycode)) setBit(pressed_, keycode, true);
-        setBit(down_, keycode, true);
-      } else if (cookie.evtype == XI_RawKeyRelease) {
-        setBit(down_, keycode, false);
-      }
+      if (cookie.evtype == XI_RawKeyPress)
+        press(keycode);
+      else if (cookie.evtype == XI_RawKeyRelease)
+        release(keycode);
       XFreeEventData(dpy_, &cookie);
     }
   }
-  KeycodeBits& pressed() { return pressed_; }
+
+  // Hands the presses since the previous take to a read.
+  void take(KeyboardState& state) {
+    if (!dpy_) return;
+    state.pressesSeen = true;
+    state.pressed = pressed_;
+    state.pressedWithCtrl = pressedWithCtrl_;
+    state.heldWithCtrl = heldWithCtrl_;
+    pressed_ = {};
+    pressedWithCtrl_ = {};
+  }
+  // Takes one key's presses only.
+  void takeKey(int keycode) {
+    setKeycodeIn(pressed_, keycode, false);
+    setKeycodeIn(pressedWithCtrl_, keycode, false);
+  }
+  const KeycodeBits& pressed() const { return pressed_; }
 
  private:
   PressWatch() {
@@ -194,6 +226,15 @@ class PressWatch {
     XIEventMask mask{XIAllMasterDevices, int(sizeof bits), bits};
     XISelectEvents(dpy_, DefaultRootWindow(dpy_), &mask, 1);
     XSync(dpy_, False);
+    for (unsigned long keysym : keysymsForVk(17, false))
+      if (const int keycode = XKeysymToKeycode(dpy_, keysym)) ctrl_.push_back(keycode);
+    // The keys already down, after the selection so that no release is missed:
+    // their auto-repeat is no new press, and with Ctrl down they make a chord,
+    // as the keymap alone tells (their order is not known).
+    char keys[32] = {};
+    XQueryKeymap(dpy_, keys);
+    for (size_t i = 0; i < 32; ++i) down_[i] = static_cast<unsigned char>(keys[i]);
+    if (ctrlDown()) heldWithCtrl_ = down_;
     qCInfo(lcPlatform) << "key presses watched through XInput2 raw events";
     std::atexit([] {
       PressWatch& w = get();
@@ -207,10 +248,36 @@ class PressWatch {
     }
   }
 
+  void press(int keycode) {
+    // A press of a key already down is the server's auto-repeat, not a new press.
+    if (!keycodeIn(down_, keycode)) {
+      const bool ctrl = ctrlDown();
+      setKeycodeIn(pressed_, keycode, true);
+      if (ctrl) setKeycodeIn(pressedWithCtrl_, keycode, true);
+      setKeycodeIn(heldWithCtrl_, keycode, ctrl);
+    }
+    setKeycodeIn(down_, keycode, true);
+  }
+  void release(int keycode) {
+    setKeycodeIn(down_, keycode, false);
+    setKeycodeIn(heldWithCtrl_, keycode, false);
+    // Ctrl up ends every chord made with it: pressed again, it makes none with
+    // a key held meanwhile.
+    if (!ctrlDown()) heldWithCtrl_ = {};
+  }
+  bool ctrlDown() const {
+    for (int keycode : ctrl_)
+      if (keycodeIn(down_, keycode)) return true;
+    return false;
+  }
+
   Display* dpy_ = nullptr;
   int opcode_ = 0;
+  std::vector<int> ctrl_;  // the keycodes of the Ctrl keys
   KeycodeBits down_{};
-  KeycodeBits pressed_{};  // since the last take
+  KeycodeBits heldWithCtrl_{};
+  KeycodeBits pressed_{};          // since the last take
+  KeycodeBits pressedWithCtrl_{};  // likewise, while Ctrl was down
   QPointer<QSocketNotifier> notifier_;
 };
 
@@ -241,27 +308,25 @@ KeysymToKeycode mappingOf(Display* dpy) {
 }  // namespace
 
 KeySnapshot KeySnapshot::read() {
-  KeySnapshot snap;
   Display* dpy = x11Display();
-  if (!dpy) return snap;
-  snap.state_ = readKeyboard(dpy);
-  KeycodeBits& latch = PressWatch::get().pressed();
-  snap.state_.pressed = latch;
-  latch = {};
-  snap.live_ = true;
-  return snap;
+  if (!dpy) return {};
+  KeyboardState state = readKeyboard(dpy);
+  PressWatch::get().take(state);
+  return KeySnapshot(state, mappingOf(dpy));
 }
 
-bool KeySnapshot::isDown(int vk) const { return asyncState(vk) & 0x8000; }
+KeySnapshot::KeySnapshot(const KeyboardState& state, KeysymToKeycode keycodeOf)
+    : state_(state), keycodeOf_(std::move(keycodeOf)) {}
 
-bool KeySnapshot::wasPressed(int vk) const { return asyncState(vk) & 1; }
+bool KeySnapshot::isDown(int vk) const { return keycodeOf_ && vkDown(vk, state_, keycodeOf_); }
 
-short KeySnapshot::asyncState(int vk) const {
-  if (!live_) return 0;
-  Display* dpy = x11Display();
-  if (!dpy) return 0;
-  return vkState(vk, state_, mappingOf(dpy));
-}
+bool KeySnapshot::wasPressed(int vk) const { return keycodeOf_ && vkPressed(vk, state_, keycodeOf_); }
+
+short KeySnapshot::asyncState(int vk) const { return keycodeOf_ ? vkState(vk, state_, keycodeOf_) : short(0); }
+
+bool KeySnapshot::withCtrl(int vk) const { return keycodeOf_ && vkWithCtrl(vk, state_, keycodeOf_); }
+
+bool KeySnapshot::pressedWithCtrl(int vk) const { return keycodeOf_ && vkPressedWithCtrl(vk, state_, keycodeOf_); }
 
 bool keyDown(int vk) {
   Display* dpy = x11Display();
@@ -272,11 +337,11 @@ short asyncKeyState(int vk) {
   Display* dpy = x11Display();
   if (!dpy) return 0;
   KeyboardState state = readKeyboard(dpy);
-  KeycodeBits& latch = PressWatch::get().pressed();
-  state.pressed = latch;
+  PressWatch& watch = PressWatch::get();
+  state.pressed = watch.pressed();
   const short value = vkState(vk, state, mappingOf(dpy));
   // Only this key's presses are taken.
-  for (unsigned long keysym : keysymsForVk(vk, state.numLock)) setBit(latch, int(XKeysymToKeycode(dpy, keysym)), false);
+  for (unsigned long keysym : keysymsForVk(vk, state.numLock)) watch.takeKey(int(XKeysymToKeycode(dpy, keysym)));
   return value;
 }
 

@@ -1,5 +1,6 @@
 // The key state sees keys held through XTest by another connection, and stops
-// seeing them once released; a tap between two reads is seen once.
+// seeing them once released; a tap between two reads is seen once, and a key
+// makes a chord with Ctrl only when it went down while Ctrl was down.
 #include "platform/Keys.h"
 #include "platform/X11Display.h"
 #include "tests/support/XTestKeys.h"
@@ -129,6 +130,47 @@ TEST_F(KeysX11, AKeyHeldAcrossReadsIsOnePress) {
   input.release("z");
   input.sync();
   EXPECT_EQ(platform::KeySnapshot::read().asyncState(90), 0);
+}
+
+// The order of the raw presses decides a chord with Ctrl, whenever the reads
+// (the polls) fall.
+TEST_F(KeysX11, AChordWithCtrlIsAKeyPressedWhileCtrlIsDown) {
+  ASSERT_TRUE(platform::keyPressesSeen()) << "XInput2 raw key events on this server";
+  struct Case {
+    const char* what;
+    QStringList steps;  // "+key" press, "-key" release, "read" a read in between
+    int vk;             // asked of the last read
+    bool withCtrl, pressedWithCtrl;
+  };
+  const QStringList ctrlAThenF = {"+Control_L", "+a", "-a", "-Control_L", "+f", "-f"};
+  const Case cases[] = {
+      {"Ctrl+A released, then F", ctrlAThenF, 70, false, false},
+      {"Ctrl+A released, then F: A was one", ctrlAThenF, 65, true, true},
+      {"Ctrl+A released, F still down", {"+Control_L", "+a", "-a", "-Control_L", "+f"}, 70, false, false},
+      {"Ctrl+F tapped", {"+Control_L", "+f", "-f", "-Control_L"}, 70, true, true},
+      {"a read between Ctrl's press and F's", {"+Control_L", "read", "+f", "-f", "-Control_L"}, 70, true, true},
+      {"Ctrl+F held across a read", {"+Control_L", "+f", "read"}, 70, true, false},
+      {"F held, then Ctrl", {"+f", "+Control_L"}, 70, false, false},
+      {"Ctrl+F held, Ctrl released and pressed again", {"+Control_L", "+f", "read", "-Control_L", "+Control_L"},
+       70, false, false},
+      {"Ctrl+F held with both Ctrl keys, the left one released",
+       {"+Control_L", "+Control_R", "+f", "read", "-Control_L"}, 70, true, false},
+      {"F held, Ctrl pressed, F pressed again", {"+f", "+Control_L", "-f", "+f"}, 70, true, true},
+      {"Ctrl held, 1 tapped", {"+Control_R", "+1", "-1"}, 49, true, true},
+  };
+  for (const Case& c : cases) {
+    input.releaseAll();
+    platform::KeySnapshot::read();  // what came before
+    for (const QString& step : c.steps) {
+      if (step == "read")
+        platform::KeySnapshot::read();
+      else
+        ASSERT_TRUE(step[0] == '+' ? input.press(step.mid(1)) : input.release(step.mid(1))) << c.what;
+    }
+    const platform::KeySnapshot s = platform::KeySnapshot::read();
+    EXPECT_EQ(s.withCtrl(c.vk), c.withCtrl) << c.what;
+    EXPECT_EQ(s.pressedWithCtrl(c.vk), c.pressedWithCtrl) << c.what;
+  }
 }
 
 }  // namespace

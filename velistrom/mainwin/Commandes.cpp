@@ -12,34 +12,27 @@ namespace mainwin {
 
 namespace {
 
-// The virtual key that gives the key read (0: none).
-int ToucheLueVk(const std::function<bool(int vk)>& enfoncee) {
-  int lue = 0;
-  if (enfoncee(17)) {
-    for (int vk = 65; vk <= 90; ++vk)
-      if (enfoncee(vk)) lue = vk;
-    for (int vk = 49; vk <= 57; ++vk)
-      if (enfoncee(vk)) lue = vk;
-  }
-  for (int vk = 97; vk <= 105; ++vk)
-    if (enfoncee(vk)) lue = vk;
-  return lue;
-}
+bool EstChiffrePave(int vk) { return vk >= 97 && vk <= 105; }
 
 QString CaractereDe(int vk) {
   if (vk == 0) return QString();
-  return QChar(vk >= 97 ? vk - 48 : vk);
+  return QChar(EstChiffrePave(vk) ? vk - 48 : vk);
 }
 
 }  // namespace
 
-QString ToucheLue(const std::function<bool(int vk)>& enfoncee) { return CaractereDe(ToucheLueVk(enfoncee)); }
-
-Lecture LectureClavier(const std::function<short(int vk)>& etat) {
-  // Ctrl held across polls and a letter tapped in between: both states are
-  // non-zero though their bits differ, and the tap counts.
-  const int vk = ToucheLueVk([&](int v) { return etat(v) != 0; });
-  return {CaractereDe(vk), vk != 0 && (etat(vk) & 1)};
+Lecture LectureClavier(const platform::KeySnapshot& clavier) {
+  // A letter or digit counts only as a chord made with Ctrl down at its press:
+  // the joined states of the two keys would also take Ctrl+A then F for Ctrl+F.
+  int vk = 0;
+  for (int v = 65; v <= 90; ++v)
+    if (clavier.withCtrl(v)) vk = v;
+  for (int v = 49; v <= 57; ++v)
+    if (clavier.withCtrl(v)) vk = v;
+  for (int v = 97; v <= 105; ++v)
+    if (clavier.isDown(v) || clavier.wasPressed(v)) vk = v;
+  if (vk == 0) return {};
+  return {CaractereDe(vk), EstChiffrePave(vk) ? clavier.wasPressed(vk) : clavier.pressedWithCtrl(vk)};
 }
 
 std::optional<int> CommandeDeTouche(const QString& touche, const Touches& t) {

@@ -2,6 +2,7 @@
 // The widget-free rules of the toolbar and the hotkeys: which key combination
 // is a hotkey, which command it runs, the pressed look of the buttons, and
 // where the pointer goes in a whole-screen or window grab.
+#include "platform/Keys.h"
 #include "velistrom/core/Bureau.h"
 
 #include <QImage>
@@ -22,22 +23,19 @@ inline constexpr int kNbBoutons = 20;
 
 // ---- hotkeys
 
-// The key read of one poll: Ctrl with a letter A-Z or a digit 1-9 gives that
-// character, a keypad digit 1-9 (no Ctrl needed) its digit; with several keys
-// down the last in the order A..Z, 1..9, keypad 1..9 wins. "" when none.
-// `enfoncee` tells whether a virtual key is down.
-QString ToucheLue(const std::function<bool(int vk)>& enfoncee);
-
-// The key read of one poll from the platform's 16-bit key states (0x8000 down
-// now, bit 0 pressed since the previous poll): a key counts with either bit,
-// so a tap that starts and ends between two polls is read. `frappee`: the key
-// read (its letter or digit) went down again since the previous poll. `etat`
-// answers from one snapshot of the keyboard for the whole poll.
+// The key read of one poll: a letter A-Z or a digit 1-9 in a chord with Ctrl
+// (platform::KeySnapshot::withCtrl: pressed while Ctrl was down, and still
+// down with it or pressed since the previous poll) gives that character, a
+// keypad digit 1-9 down or pressed since the previous poll (no Ctrl needed)
+// its digit; with several keys the last in the order A..Z, 1..9, keypad 1..9
+// wins. "" when none. `frappee`: the key read went down anew since the
+// previous poll (with Ctrl, for a letter or digit), so a chord made twice
+// between two polls, or again while one is held, counts again.
 struct Lecture {
   QString touche;
   bool frappee = false;
 };
-Lecture LectureClavier(const std::function<short(int vk)>& etat);
+Lecture LectureClavier(const platform::KeySnapshot& clavier);
 
 // The five hotkey characters gTouche1..gTouche5.
 using Touches = std::array<QString, 5>;

@@ -258,8 +258,7 @@ void FrmMain::Timlabdeb_Timer() {
 // ---------------------------------------------------------------- hotkeys and pointer
 
 void FrmMain::Timerclav_Timer() {
-  const platform::KeySnapshot clavier = platform::KeySnapshot::read();
-  const mainwin::Lecture lue = mainwin::LectureClavier([&clavier](int vk) { return clavier.asyncState(vk); });
+  const mainwin::Lecture lue = mainwin::LectureClavier(platform::KeySnapshot::read());
   // Nothing new starts while a command waits for the windows to vanish (the
   // poll keeps ticking inside that wait); message boxes and modal windows do
   // not hold the hotkeys up.

@@ -40,18 +40,20 @@ int fakeKeycode(unsigned long keysym) {
   return it == table.end() ? 0 : it->second;
 }
 
+// The keymap alone, as where raw key events are not seen.
 QString keyRead(const std::vector<unsigned long>& held, bool numLock) {
   platform::KeyboardState state;
   state.numLock = numLock;
   for (unsigned long k : held) state.setKeycode(fakeKeycode(k), true);
-  return mainwin::ToucheLue([&](int vk) { return platform::vkDown(vk, state, fakeKeycode); });
+  return mainwin::LectureClavier(platform::KeySnapshot(state, fakeKeycode)).touche;
 }
 
 const Touches kDefaut = {"Z", "M", "E", "F", "Y"};
 
 }  // namespace
 
-TEST(HotkeyDecoding, KeyReadFromKeyboardState) {
+// Where raw key events are not seen: the keys down at the poll.
+TEST(HotkeyDecoding, KeyReadFromTheKeymapAlone) {
   struct Case {
     const char* what;
     std::vector<unsigned long> held;
@@ -141,32 +143,44 @@ TEST(HotkeyDecoding, OneCommandPerPress) {
   }
 }
 
-// The poll's read from the down and pressed-since bits of one snapshot.
-TEST(HotkeyDecoding, KeyReadCountsATapBetweenTwoPolls) {
+// The poll's read from one snapshot that knows the order of the presses: a
+// letter counts in a chord made with Ctrl down at its press, a keypad digit
+// alone.
+TEST(HotkeyDecoding, KeyReadFromTheOrderOfThePresses) {
+  using Keys = std::vector<unsigned long>;
   struct Case {
     const char* what;
-    std::vector<unsigned long> down, pressed;
+    Keys down, pressed, pressedWithCtrl, heldWithCtrl;
     const char* key;
     bool freshPress;
   };
+  const Keys ctrlF = {XK_Control_L, XK_f};
   const Case cases[] = {
-      {"Ctrl and F held from before", {XK_Control_L, XK_f}, {}, "F", false},
-      {"Ctrl+F tapped, both up again", {}, {XK_Control_L, XK_f}, "F", true},
-      {"Ctrl held, F tapped", {XK_Control_L}, {XK_f}, "F", true},
-      {"Ctrl held, F pressed and still down", {XK_Control_L, XK_f}, {XK_f}, "F", true},
-      {"F tapped without Ctrl", {}, {XK_f}, "", false},
-      {"Ctrl tapped again, F held", {XK_f}, {XK_Control_L}, "F", false},
-      {"keypad 3 tapped", {}, {XK_KP_3}, "3", true},
-      {"Ctrl+A held, Ctrl+F tapped: the later letter", {XK_Control_L, XK_a}, {XK_f}, "F", true},
-      {"Ctrl+F held, Ctrl+A tapped: the later letter, held", {XK_Control_L, XK_f}, {XK_a}, "F", false},
+      {"Ctrl+F held from before", ctrlF, {}, {}, {XK_f}, "F", false},
+      {"Ctrl+F tapped, both up again", {}, ctrlF, {XK_f}, {}, "F", true},
+      {"Ctrl held, F tapped", {XK_Control_L}, {XK_f}, {XK_f}, {}, "F", true},
+      {"Ctrl held, F pressed and still down", ctrlF, {XK_f}, {XK_f}, {XK_f}, "F", true},
+      {"right Ctrl held, 1 tapped", {XK_Control_R}, {XK_1}, {XK_1}, {}, "1", true},
+      {"F tapped without Ctrl", {}, {XK_f}, {}, {}, "", false},
+      {"Ctrl+A released, then F tapped", {}, {XK_Control_L, XK_a, XK_f}, {XK_a}, {}, "A", true},
+      {"Ctrl+A released, then F held", {XK_f}, {XK_Control_L, XK_a, XK_f}, {XK_a}, {}, "A", true},
+      {"F held, then Ctrl pressed", ctrlF, {XK_Control_L}, {}, {}, "", false},
+      {"Ctrl+F held, Ctrl released and pressed again", ctrlF, {XK_Control_L}, {}, {}, "", false},
+      {"keypad 3 tapped", {}, {XK_KP_3}, {}, {}, "3", true},
+      {"keypad 3 held", {XK_KP_3}, {}, {}, {}, "3", false},
+      {"Ctrl+F tapped, keypad 2 held: the keypad", {XK_KP_2}, ctrlF, {XK_f}, {}, "2", false},
+      {"Ctrl+A held, Ctrl+F tapped: the later letter", {XK_Control_L, XK_a}, {XK_f}, {XK_f}, {XK_a}, "F", true},
+      {"Ctrl+F held, Ctrl+A tapped: the later letter, held", ctrlF, {XK_a}, {XK_a}, {XK_f}, "F", false},
   };
   for (const Case& c : cases) {
     platform::KeyboardState state;
     state.numLock = true;
+    state.pressesSeen = true;
     for (unsigned long k : c.down) state.setKeycode(fakeKeycode(k), true);
     for (unsigned long k : c.pressed) state.setKeycodePressed(fakeKeycode(k), true);
-    const mainwin::Lecture lue =
-        mainwin::LectureClavier([&](int vk) { return platform::vkState(vk, state, fakeKeycode); });
+    for (unsigned long k : c.pressedWithCtrl) platform::setKeycodeIn(state.pressedWithCtrl, fakeKeycode(k), true);
+    for (unsigned long k : c.heldWithCtrl) platform::setKeycodeIn(state.heldWithCtrl, fakeKeycode(k), true);
+    const mainwin::Lecture lue = mainwin::LectureClavier(platform::KeySnapshot(state, fakeKeycode));
     EXPECT_EQ(lue.touche.toStdString(), std::string(c.key)) << c.what;
     EXPECT_EQ(lue.frappee, c.freshPress) << c.what;
   }

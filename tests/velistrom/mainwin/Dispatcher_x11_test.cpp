@@ -9,6 +9,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/Wait.h"
 #include "tests/support/XTestKeys.h"
+#include "tests/velistrom/mainwin/HotkeyPolls.h"
 #include "velistrom/core/Bureau.h"
 #include "velistrom/core/Ressources.h"
 #include "velistrom/mainwin/Commandes.h"
@@ -168,6 +169,43 @@ TEST_F(DispatcherX11, EveryTapShorterThanThePollCapturesOnce) {
   QTest::qWait(400);
   EXPECT_EQ(gNbCapt, 2);
   EXPECT_EQ(vus.size(), 2u);
+}
+
+// Chords as a quick hand makes them, Ctrl 20 ms before the letter and both up
+// 20 ms later, each at another moment of the poll's period: wherever the polls
+// fall in them (between the two presses too), each one captures once.
+TEST_F(DispatcherX11, EveryFastChordCapturesOnce) {
+  HotkeyPolls polls(frmMain());
+  for (int n = 1; n <= 20; ++n) {
+    ASSERT_TRUE(polls.next());
+    QTest::qWait(n * 5 % 100);  // each chord at another moment of the period
+    keys.press("Control_L");
+    QTest::qWait(20);
+    keys.press("f");
+    QTest::qWait(20);
+    keys.release("f");
+    keys.release("Control_L");
+    ASSERT_TRUE(waitFor([n] { return commandDone(n); })) << "chord " << n << " was lost";
+    ASSERT_EQ(gNbCapt, n);
+  }
+}
+
+// Ctrl+A released, then F alone, as a fast typist or an auto-type does: F was
+// pressed with Ctrl up, so it is no Ctrl+F.
+TEST_F(DispatcherX11, ALetterPressedAfterCtrlWasReleasedStartsNothing) {
+  HotkeyPolls polls(frmMain());
+  for (int i = 0; i < 20; ++i) {
+    keys.press("Control_L");
+    keys.press("a");
+    keys.release("a");
+    keys.release("Control_L");
+    QTest::qWait(10);
+    keys.press("f");
+    keys.release("f");
+    // A command that poll started would have run to its end within it.
+    ASSERT_TRUE(polls.next());
+    ASSERT_EQ(gNbCapt, 0) << "slip " << i;
+  }
 }
 
 TEST_F(DispatcherX11, ACombinationHeldAcrossPollsCapturesOnceThoughTheKeyRepeats) {

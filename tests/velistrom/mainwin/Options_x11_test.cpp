@@ -7,6 +7,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/Wait.h"
 #include "tests/support/XTestKeys.h"
+#include "tests/velistrom/mainwin/HotkeyPolls.h"
 #include "tests/velistrom/ShippedTexts.h"
 #include "velistrom/mainwin/Branchements.h"
 #include "velistrom/mainwin/Fcam.h"
@@ -19,6 +20,7 @@
 #include "velistrom/overlay/Remise.h"
 #include "velistrom/startup/frmTip.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
@@ -194,3 +196,34 @@ TEST_F(OptionsHotkeyX11, AHotkeyWhileTheDialogShowsUnloadsItAndTheCaptureGoesAhe
   EXPECT_EQ(gPrefixe, "Capt");
   EXPECT_EQ(frmOptions().Txtpref.Text(), "Capt");
 }
+
+// Ctrl+A then Z typed into the first hotkey box, as a user choosing the
+// region letter does: Z was pressed with Ctrl up, so it is typed, not a hotkey.
+// Ctrl+Z there is one: the dialog goes and the overlay opens.
+TEST_F(OptionsHotkeyX11, TypingALetterAfterCtrlAIsNoHotkeyCtrlWithItIs) {
+  Options& o = frmOptions();
+  o.TextTouche1.setText("q");
+  o.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(o.widget(), 5000));
+  o.TextTouche1.SetFocus();
+  ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == o.TextTouche1.widget(); }));
+  HotkeyPolls polls(frmMain());
+
+  keys.press("Control_L");
+  keys.tap("a");  // selects the box's letter
+  keys.release("Control_L");
+  QTest::qWait(10);
+  keys.tap("z");
+  ASSERT_TRUE(waitFor([] { return !frmOptions.isLoaded() || frmOptions->TextTouche1.Text() == "Z"; }));
+  ASSERT_TRUE(polls.next());
+  ASSERT_TRUE(frmOptions.isLoaded()) << "the dialog stays";
+  EXPECT_TRUE(o.Visible());
+  EXPECT_EQ(o.TextTouche1.Text(), "Z");
+  EXPECT_FALSE(frmFull.existing() && frmFull->Visible()) << "no overlay";
+  EXPECT_EQ(frmMain().CommandesEnCours, 0);
+  EXPECT_TRUE(frmMain().widget()->isVisible());
+
+  ASSERT_TRUE(ctrl("z", [] { return frmFull.existing() && frmFull->Visible(); })) << "the overlay opens";
+  EXPECT_FALSE(frmOptions.isLoaded());
+}
+
