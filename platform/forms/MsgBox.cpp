@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTranslator>
 #include <QTreeView>
 
@@ -75,9 +77,20 @@ void fitColumns(QFileDialog& dlg) {
   }
   const int names = std::max({header->sectionSize(0), header->sectionSizeHint(0), 30 * fm.averageCharWidth()});
   header->resizeSection(0, names);
+  // The places at the left as wide as their widest name, within reason.
+  int sidebar = 20 * fm.averageCharWidth();
+  auto* places = dlg.findChild<QListView*>("sidebar");
+  auto* splitter = dlg.findChild<QSplitter*>("splitter");
+  if (places && splitter) {
+    int widest = 0;
+    for (int r = 0; r < places->model()->rowCount(); ++r)
+      widest = std::max(widest, places->sizeHintForIndex(places->model()->index(r, 0)).width());
+    sidebar = std::min(widest + 2 * places->frameWidth() + places->verticalScrollBar()->sizeHint().width(),
+                       40 * fm.averageCharWidth());
+  }
   const QRect screen = dlg.screen() ? dlg.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-  const int sidebar = 20 * fm.averageCharWidth();
   const int width = sidebar + names + total + view->verticalScrollBar()->sizeHint().width() + 6 * fm.averageCharWidth();
+  if (places && splitter) splitter->setSizes({sidebar, width - sidebar});
   dlg.resize(std::min(width, screen.width() * 9 / 10),
              std::min(std::max(dlg.sizeHint().height(), 30 * fm.height()), screen.height() * 9 / 10));
 }

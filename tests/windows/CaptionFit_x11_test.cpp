@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -235,8 +236,8 @@ TEST(CaptionFitScale, TheProgramRunsAtTheScaleAsked) {
 
 // Qt's file dialogs as the programs open them (save as; open, as the options'
 // and the GIF maker's folder choosers do), in the language's Qt texts: every
-// heading and every text of the detail view whole in its column, and every
-// column in the view.
+// heading and every text of the detail view whole in its column, every
+// column in the view, and every place at the left whole.
 class FileDialogFit : public ::testing::TestWithParam<std::tuple<int, Language>> {
  protected:
   void SetUp() override {
@@ -284,6 +285,11 @@ TEST_P(FileDialogFit, EveryColumnShowsWhole) {
       }
       if (columns > view->viewport()->width())
         cut << QString("columns %1 wide in a view of %2").arg(columns).arg(view->viewport()->width());
+      if (auto* places = d->findChild<QListView*>("sidebar"))
+        for (int r = 0; r < places->model()->rowCount(); ++r) {
+          const QModelIndex i = places->model()->index(r, 0);
+          if (places->sizeHintForIndex(i).width() > places->viewport()->width()) cut << "place " + i.data().toString();
+        }
     }
     d->reject();
   });
