@@ -135,8 +135,9 @@ struct Shots {
       const QRect t = TextRoom(w).translated(at);
       const auto* l = qobject_cast<const QLabel*>(w);
       const bool wraps = l && l->wordWrap();
-      *list << "text " << name << ' ' << zone << ' ' << kFace << ' ' << w->font().pixelSize() << ' ' << int(wraps)
-            << ' ' << t.x() << ' ' << t.y() << ' ' << t.width() << ' ' << t.height() << ' ' << text << '\n';
+      *list << "text " << name << ' ' << zone << ' ' << kFace << ' ' << w->font().pixelSize() << ' '
+            << int(wraps) << ' ' << t.x() << ' ' << t.y() << ' ' << t.width() << ' ' << t.height() << ' '
+            << text << '\n';
     }
     if (!img.save(QDir(out).filePath(name + ".jpg"), "JPEG", 92)) {
       std::fprintf(stderr, "helpshots: cannot write %s\n", qPrintable(name));
@@ -272,8 +273,8 @@ struct Shots {
     count->setGeometry(b.x(), b.bottom() - 12, b.width(), 13);
     parts.push_back({1, count});
     for (int i = 2; i <= 8; ++i) place(i, new QCheckBox(&page));
-    const char* sizes[8] = {"420 x 260", "1920 x 1080", "640 x 480", "300 x 200", "800 x 600", "1024 x 768",
-                            "256 x 256", "512 x 384"};
+    const char* sizes[8] = {"420 x 260", "1920 x 1080", "640 x 480", "300 x 200",
+                            "800 x 600", "1024 x 768",  "256 x 256", "512 x 384"};
     for (int i = 9; i <= 16; ++i) {
       auto* l = new QLabel(QString::fromLatin1(sizes[i - 9]), &page);
       l->setFont(PageFont(7));  // the rows are 9 pixels high
@@ -346,7 +347,8 @@ struct Shots {
       auto* b = Bouton(Clean(t.txtLng[70]), &page);
       const int bw = Largeur(b, b->text()) + 16;
       put(9, b, QRect(r.right() - bw + 1, r.bottom() - h + 1, bw, h));
-      put(9, Champ(QStringLiteral("/usr/bin/gimp"), &page), QRect(r.x(), r.bottom() - h + 1, r.width() - bw - 6, h));
+      put(9, Champ(QStringLiteral("/usr/bin/gimp"), &page),
+          QRect(r.x(), r.bottom() - h + 1, r.width() - bw - 6, h));
     }
     {
       const QRect r = Inside(z[10]);
@@ -374,7 +376,8 @@ struct Shots {
         auto* icon = new QLabel(&page);
         icon->setPixmap(Face(faces[i]).pixmap(11, 11));
         put(11, icon, QRect(r.x() + 4, y, 11, 11));
-        put(11, new QLabel("Ctrl + " + defauts.get(touches[i]).trimmed(), &page), QRect(r.x() + 20, y - 1, 60, 12));
+        put(11, new QLabel("Ctrl + " + defauts.get(touches[i]).trimmed(), &page),
+            QRect(r.x() + 20, y - 1, 60, 12));
       }
     }
     {

@@ -58,24 +58,29 @@ void fitColumns(QFileDialog& dlg) {
   const int margins = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
                       2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 8;
   QStringList sizes;
-  for (const qint64 bytes : {qint64(999), qint64(1023), qint64(1023) << 10, qint64(1023) << 20, qint64(1023) << 30})
+  for (const qint64 bytes :
+       {qint64(999), qint64(1023), qint64(1023) << 10, qint64(1023) << 20, qint64(1023) << 30})
     sizes << QLocale::system().formattedDataSize(bytes + (bytes > 1023 ? (qint64(1) << 10) - 1 : 0));
   QStringList types = {QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath()))};  // a folder's
   for (const char* name : {"a.jpg", "a.png", "a.gif", "a.bmp", "a.txt"})
-    types << QMimeDatabase().mimeTypeForFile(QString::fromLatin1(name), QMimeDatabase::MatchExtension).comment();
+    types << QMimeDatabase()
+                 .mimeTypeForFile(QString::fromLatin1(name), QMimeDatabase::MatchExtension)
+                 .comment();
   QStringList dates;  // the widest date of the year in the format the view uses
   for (int month = 1; month <= 12; ++month)
-    dates << QLocale::system().toString(QDateTime(QDate(2000, month, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
+    dates << QLocale::system().toString(QDateTime(QDate(2000, month, 28), QTime(23, 58, 58)),
+                                        QLocale::ShortFormat);
   int total = 0;
   for (int column = 1; column <= 3; ++column) {
     int widest = 0;
     for (const QString& text : column == 1 ? sizes : column == 2 ? types : dates)
       widest = std::max(widest, fm.horizontalAdvance(text));
-    header->resizeSection(column, std::max({header->sectionSize(column), header->sectionSizeHint(column),
-                                            widest + margins}));
+    header->resizeSection(
+        column, std::max({header->sectionSize(column), header->sectionSizeHint(column), widest + margins}));
     total += header->sectionSize(column);
   }
-  const int names = std::max({header->sectionSize(0), header->sectionSizeHint(0), 30 * fm.averageCharWidth()});
+  const int names =
+      std::max({header->sectionSize(0), header->sectionSizeHint(0), 30 * fm.averageCharWidth()});
   header->resizeSection(0, names);
   // The places at the left as wide as their widest name, within reason.
   int sidebar = 20 * fm.averageCharWidth();
@@ -89,7 +94,8 @@ void fitColumns(QFileDialog& dlg) {
                        40 * fm.averageCharWidth());
   }
   const QRect screen = dlg.screen() ? dlg.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-  const int width = sidebar + names + total + view->verticalScrollBar()->sizeHint().width() + 6 * fm.averageCharWidth();
+  const int width =
+      sidebar + names + total + view->verticalScrollBar()->sizeHint().width() + 6 * fm.averageCharWidth();
   if (places && splitter) splitter->setSizes({sidebar, width - sidebar});
   dlg.resize(std::min(width, screen.width() * 9 / 10),
              std::min(std::max(dlg.sizeHint().height(), 30 * fm.height()), screen.height() * 9 / 10));

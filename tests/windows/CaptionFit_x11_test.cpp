@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -21,8 +21,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTreeView>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -251,7 +251,8 @@ TEST_P(FileDialogFit, EveryColumnShowsWhole) {
   const int kind = std::get<0>(GetParam());
   const QString folder = testenv::home() + "/saved";
   QDir().mkpath(folder + "/Captures");
-  for (const auto& [name, bytes] : {std::pair{"Capt_261212_101010_001.jpg", 954}, {"Capt_261212_101011_002.bmp", 1536 * 1024}}) {
+  for (const auto& [name, bytes] :
+       {std::pair{"Capt_261212_101010_001.jpg", 954}, {"Capt_261212_101011_002.bmp", 1536 * 1024}}) {
     QFile f(folder + "/" + name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(bytes, 'x'));
@@ -280,7 +281,10 @@ TEST_P(FileDialogFit, EveryColumnShowsWhole) {
           QStyleOptionViewItem opt;
           opt.initFrom(view);
           if (view->itemDelegate()->sizeHint(opt, i).width() > header->sectionSize(c))
-            cut << QString("%1: %2 (%3 > %4)").arg(heading, i.data().toString()).arg(view->itemDelegate()->sizeHint(opt, i).width()).arg(header->sectionSize(c));
+            cut << QString("%1: %2 (%3 > %4)")
+                       .arg(heading, i.data().toString())
+                       .arg(view->itemDelegate()->sizeHint(opt, i).width())
+                       .arg(header->sectionSize(c));
         }
       }
       if (columns > view->viewport()->width())
@@ -288,7 +292,8 @@ TEST_P(FileDialogFit, EveryColumnShowsWhole) {
       if (auto* places = d->findChild<QListView*>("sidebar"))
         for (int r = 0; r < places->model()->rowCount(); ++r) {
           const QModelIndex i = places->model()->index(r, 0);
-          if (places->sizeHintForIndex(i).width() > places->viewport()->width()) cut << "place " + i.data().toString();
+          if (places->sizeHintForIndex(i).width() > places->viewport()->width())
+            cut << "place " + i.data().toString();
         }
     }
     d->reject();
@@ -302,7 +307,8 @@ TEST_P(FileDialogFit, EveryColumnShowsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, FileDialogFit,
-                         ::testing::Combine(::testing::Values(1, 2), ::testing::ValuesIn(windows::kLanguages)),
+                         ::testing::Combine(::testing::Values(1, 2),
+                                            ::testing::ValuesIn(windows::kLanguages)),
                          [](const ::testing::TestParamInfo<std::tuple<int, Language>>& info) {
                            return std::string(std::get<0>(info.param) == 1 ? "Open_" : "Save_") +
                                   std::get<1>(info.param).name;

@@ -58,7 +58,8 @@ List ReadList() {
                                      QRect(w[6].toInt(), w[7].toInt(), w[8].toInt(), w[9].toInt()),
                                      w.mid(10).join(' ')});
     } else if (w.size() == 6) {
-      list.parts[w[0]].push_back({w[1].toInt(), QRect(w[2].toInt(), w[3].toInt(), w[4].toInt(), w[5].toInt())});
+      list.parts[w[0]].push_back(
+          {w[1].toInt(), QRect(w[2].toInt(), w[3].toInt(), w[4].toInt(), w[5].toInt())});
     }
   }
   return list;
@@ -133,15 +134,17 @@ struct ZoneTexts {
   std::vector<int> entries;  // gTxtLng entries shown in the zone
 };
 const ZoneTexts kZoneTexts[] = {
-    {0, 100, {2}}, {0, 101, {7}}, {0, 102, {14}}, {0, 103, {34}}, {0, 104, {17}}, {0, 201, {196}},
-    {2, 0, {69, 70}}, {2, 1, {71}}, {2, 2, {75}}, {2, 3, {76}}, {2, 4, {77}}, {2, 5, {78}}, {2, 6, {79}},
-    {2, 7, {80}}, {2, 8, {267, 269}}, {2, 9, {90, 70}}, {2, 10, {82, 83}}, {2, 11, {72}}, {2, 12, {81}},
-    {2, 13, {88}},
+    {0, 100, {2}},    {0, 101, {7}},     {0, 102, {14}}, {0, 103, {34}}, {0, 104, {17}},
+    {0, 201, {196}},  {2, 0, {69, 70}},  {2, 1, {71}},   {2, 2, {75}},   {2, 3, {76}},
+    {2, 4, {77}},     {2, 5, {78}},      {2, 6, {79}},   {2, 7, {80}},   {2, 8, {267, 269}},
+    {2, 9, {90, 70}}, {2, 10, {82, 83}}, {2, 11, {72}},  {2, 12, {81}},  {2, 13, {88}},
 };
 // The entries of the five menus, top down (-1: the tutorials, two texts).
-const std::vector<int> kMenuEntries[help::kMenus] = {
-    {3, 4, 5, 6}, {8, 9, 10, 11, 12, 13, 32}, {15, 16, 256, 184, 185, 186, 214}, {35, 36, 37, 38},
-    {18, 204, -1, 22, 23}};
+const std::vector<int> kMenuEntries[help::kMenus] = {{3, 4, 5, 6},
+                                                     {8, 9, 10, 11, 12, 13, 32},
+                                                     {15, 16, 256, 184, 185, 186, 214},
+                                                     {35, 36, 37, 38},
+                                                     {18, 204, -1, 22, 23}};
 
 // Every caption of every picture whole in its room, the room inside its zone
 // (a menu title in its range, a menu entry on its row), the zone showing the
@@ -154,11 +157,12 @@ TEST(HelpShots, EveryCaptionIsWholeInsideItsZone) {
   for (const lang::LangTexts& t : languages) {
     auto whole = [](const QString& picture, const Caption& c) {
       const QFontMetrics fm(c.font);
-      const QSize need = c.wraps ? fm.boundingRect(QRect(0, 0, c.room.width(), 1 << 20), Qt::TextWordWrap, c.text).size()
-                                 : fm.size(Qt::TextSingleLine, c.text);
+      const QSize need =
+          c.wraps ? fm.boundingRect(QRect(0, 0, c.room.width(), 1 << 20), Qt::TextWordWrap, c.text).size()
+                  : fm.size(Qt::TextSingleLine, c.text);
       EXPECT_TRUE(need.width() <= c.room.width() && need.height() <= c.room.height())
-          << picture.toStdString() << " zone " << c.zone << ": \"" << c.text.toStdString() << "\" needs " << need.width()
-          << "x" << need.height() << ", has " << c.room.width() << "x" << c.room.height();
+          << picture.toStdString() << " zone " << c.zone << ": \"" << c.text.toStdString() << "\" needs "
+          << need.width() << "x" << need.height() << ", has " << c.room.width() << "x" << c.room.height();
     };
     auto texts = [&](const QString& picture, int zone) {
       std::vector<QString> out;
@@ -176,7 +180,8 @@ TEST(HelpShots, EveryCaptionIsWholeInsideItsZone) {
           EXPECT_TRUE(r.top() > help::kBarreHaut && r.bottom() < help::kBarreBas) << c.text.toStdString();
           if (c.zone < 200) {
             const help::MenuTitre& m = help::MenusPage0()[c.zone - 100];
-            EXPECT_TRUE(r.left() >= m.from && r.right() <= m.to) << name.toStdString() << " " << c.text.toStdString();
+            EXPECT_TRUE(r.left() >= m.from && r.right() <= m.to)
+                << name.toStdString() << " " << c.text.toStdString();
             titles.push_back(r);
           }
           continue;
@@ -220,7 +225,8 @@ TEST(HelpShots, EveryCaptionIsWholeInsideItsZone) {
       }
       for (int j = 0; j < int(rows.size()); ++j) {
         const int e = kMenuEntries[k][j];
-        EXPECT_EQ(rows[j], Clean(e < 0 ? t.txtLng[187] + t.txtLng[201] : t.txtLng[e])) << name.toStdString() << " row " << j;
+        EXPECT_EQ(rows[j], Clean(e < 0 ? t.txtLng[187] + t.txtLng[201] : t.txtLng[e]))
+            << name.toStdString() << " row " << j;
       }
     }
   }
