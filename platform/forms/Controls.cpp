@@ -981,8 +981,38 @@ CommandButton::~CommandButton() {
   form().setCancelButton_(this, false);
 }
 
-QString CommandButton::Caption() const { return static_cast<QPushButton*>(widget())->text(); }
-void CommandButton::setCaption(const QString& caption) { static_cast<QPushButton*>(widget())->setText(caption); }
+namespace {
+
+// One letter a line; an access key's "&" stays with its letter.
+QString Stacked(const QString& caption) {
+  QStringList letters;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    qsizetype n = caption[i] == u'&' && i + 1 < caption.size() ? 2 : 1;
+    if (caption[i + n - 1].isHighSurrogate() && i + n < caption.size()) ++n;
+    letters << caption.mid(i, n);
+    i += n - 1;
+  }
+  return letters.join(u'\n');
+}
+
+}  // namespace
+
+// The widget's text is the caption unless stacked.
+QString CommandButton::Caption() const {
+  return upright_ ? caption_ : static_cast<QPushButton*>(widget())->text();
+}
+void CommandButton::setCaption(const QString& caption) {
+  caption_ = caption;
+  static_cast<QPushButton*>(widget())->setText(upright_ ? Stacked(caption) : caption);
+}
+
+void CommandButton::setUpright(bool on) {
+  const QString caption = Caption();
+  upright_ = on;
+  setCaption(caption);
+}
+
+int CommandButton::CaptionHeight() const { return widget()->sizeHint().height() * twipsPerPixel(); }
 
 void CommandButton::setDefault(bool on) {
   default_ = on;
@@ -1023,6 +1053,7 @@ void CommandButton::click_() {
 
 std::unique_ptr<ArrayElement> CommandButton::cloneForArray_(ArrayElement*) const {
   auto c = std::make_unique<CommandButton>(container_, Name());
+  c->upright_ = upright_;
   c->setCaption(Caption());
   c->picture_ = picture_;
   c->setStyle(style_);

@@ -429,6 +429,12 @@ class CommandButton : public Control {
   void setPicture(const QImage& picture);
   int Style() const { return style_; }  // 0 standard, 1 graphical (shows Picture)
   void setStyle(int style);
+  // Upright: the caption's letters one above the other, for a tall narrow
+  // button; Caption() stays the caption as set.
+  bool Upright() const { return upright_; }
+  void setUpright(bool on);
+  // The height, twips, that shows the caption whole, the button's margins included.
+  int CaptionHeight() const;
   // Value = True presses the button in code (runs Click).
   void setValue(bool pressed);
   void setBackColor(Color color) override;
@@ -443,6 +449,8 @@ class CommandButton : public Control {
   bool cancel_ = false;
   QImage picture_;
   int style_ = 0;
+  bool upright_ = false;
+  QString caption_;
 };
 
 // A check box: Value 0 unchecked, 1 checked, 2 grayed. Any change of Value,

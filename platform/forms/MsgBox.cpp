@@ -3,6 +3,7 @@
 #include "platform/forms/App.h"
 #include "platform/forms/CommonDialog.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -12,11 +13,16 @@
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTranslator>
 #include <QTreeView>
 
@@ -39,22 +45,60 @@ QWidget* activeParent() { return QApplication::activeWindow(); }
 
 QString printerTitle() { return QPrintDialog::tr("Print"); }
 
-// Qt sizes the detail view's date column for "10/29/81 02:02PM"; the dates it
-// shows are longer ("11 Dec 2026 14:36:57"), so the column takes the widest
-// date of the year in the format the view uses, with the header's margins.
-void widenDateColumn(QFileDialog& dlg) {
+// Qt opens its dialog at 616 x 412 and sizes the detail view's columns for
+// texts shorter than the ones it shows ("Dernière modificatio", "954…ets",
+// dates as "11 Dec 2026 14:36:57"): the size, type and date columns take their
+// heading's width or their widest likely text, whichever is more, the names
+// keep a fair share, and the dialog grows to hold them all, within the screen.
+void fitColumns(QFileDialog& dlg) {
   auto* view = dlg.findChild<QTreeView*>("treeView");
   if (!view) return;
   QHeaderView* header = view->header();
   const QFontMetrics fm(view->font());
-  int widest = 0;
-  for (int month = 1; month <= 12; ++month) {
-    const QDateTime sample(QDate(2000, month, 28), QTime(23, 58, 58));
-    widest = std::max(widest, fm.horizontalAdvance(QLocale::system().toString(sample, QLocale::ShortFormat)));
-  }
   const int margins = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
                       2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 8;
-  header->resizeSection(3, std::max(header->sectionSize(3), widest + margins));
+  QStringList sizes;
+  for (const qint64 bytes :
+       {qint64(999), qint64(1023), qint64(1023) << 10, qint64(1023) << 20, qint64(1023) << 30})
+    sizes << QLocale::system().formattedDataSize(bytes + (bytes > 1023 ? (qint64(1) << 10) - 1 : 0));
+  QStringList types = {QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath()))};  // a folder's
+  for (const char* name : {"a.jpg", "a.png", "a.gif", "a.bmp", "a.txt"})
+    types << QMimeDatabase()
+                 .mimeTypeForFile(QString::fromLatin1(name), QMimeDatabase::MatchExtension)
+                 .comment();
+  QStringList dates;  // the widest date of the year in the format the view uses
+  for (int month = 1; month <= 12; ++month)
+    dates << QLocale::system().toString(QDateTime(QDate(2000, month, 28), QTime(23, 58, 58)),
+                                        QLocale::ShortFormat);
+  int total = 0;
+  for (int column = 1; column <= 3; ++column) {
+    int widest = 0;
+    for (const QString& text : column == 1 ? sizes : column == 2 ? types : dates)
+      widest = std::max(widest, fm.horizontalAdvance(text));
+    header->resizeSection(
+        column, std::max({header->sectionSize(column), header->sectionSizeHint(column), widest + margins}));
+    total += header->sectionSize(column);
+  }
+  const int names =
+      std::max({header->sectionSize(0), header->sectionSizeHint(0), 30 * fm.averageCharWidth()});
+  header->resizeSection(0, names);
+  // The places at the left as wide as their widest name, within reason.
+  int sidebar = 20 * fm.averageCharWidth();
+  auto* places = dlg.findChild<QListView*>("sidebar");
+  auto* splitter = dlg.findChild<QSplitter*>("splitter");
+  if (places && splitter) {
+    int widest = 0;
+    for (int r = 0; r < places->model()->rowCount(); ++r)
+      widest = std::max(widest, places->sizeHintForIndex(places->model()->index(r, 0)).width());
+    sidebar = std::min(widest + 2 * places->frameWidth() + places->verticalScrollBar()->sizeHint().width(),
+                       40 * fm.averageCharWidth());
+  }
+  const QRect screen = dlg.screen() ? dlg.screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  const int width =
+      sidebar + names + total + view->verticalScrollBar()->sizeHint().width() + 6 * fm.averageCharWidth();
+  if (places && splitter) splitter->setSizes({sidebar, width - sidebar});
+  dlg.resize(std::min(width, screen.width() * 9 / 10),
+             std::min(std::max(dlg.sizeHint().height(), 30 * fm.height()), screen.height() * 9 / 10));
 }
 
 // Qt's dialog reads a typed name holding double quotes as a list of quoted
@@ -170,7 +214,7 @@ class QtDialogService : public DialogService {
     }
     FileDialog dlg(activeParent(), d.DialogTitle());
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    widenDateColumn(dlg);
+    fitColumns(dlg);
     dlg.setAcceptMode(kind == 1 ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // As the old open box: a name that does not exist yet may be typed unless
     // the file must exist.

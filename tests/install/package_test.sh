@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Debian package of the build and checks it as Debian would: the
 # version, the declared dependencies, stripped programs, the documents Debian
-# expects, no maintainer script, and lintian (when installed) finds no error.
+# expects, no maintainer script, and lintian (when installed) finds no error;
+# and as a user would: the menu entry in French too, the manual page giving
+# every environment variable of the README.
 set -euo pipefail
 build=$1
 version=$2
@@ -24,6 +26,20 @@ for f in usr/share/doc/velistrom/copyright usr/share/doc/velistrom/changelog.gz 
          usr/share/man/man1/velistrom.1.gz usr/share/man/man1/postelle.1.gz usr/share/man/man1/spreadwell.1.gz \
          usr/lib/velistrom/velistrom_sound.so usr/lib/velistrom/velistrom_ftp.so; do
   [ -f "$work/root/$f" ] || fail "not in the package: $f"
+done
+desktop=$work/root/usr/share/applications/velistrom.desktop
+for key in Name GenericName Comment; do
+  grep -q "^$key\[fr\]=." "$desktop" || fail "the menu entry has no $key[fr]"
+done
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$desktop" || fail "the menu entry is not valid"
+fi
+readme=$(dirname "$0")/../../README.md
+variables=$(grep -o '^| `[A-Z_]*`' "$readme" | tr -d '|` ')
+[ -n "$variables" ] || fail "no environment variables found in $readme"
+manual=$(zcat "$work/root/usr/share/man/man1/velistrom.1.gz")
+for v in $variables; do
+  grep -qx "\.B $v" <<<"$manual" || fail "velistrom(1) does not give $v"
 done
 zcat "$work/root/usr/share/doc/velistrom/changelog.gz" | head -1 | grep -q "^velistrom ($version) " ||
   fail "the changelog does not start with version $version"

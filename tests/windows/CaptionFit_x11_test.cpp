@@ -4,13 +4,17 @@
 // lets show. The same program runs unscaled and on a desktop scaled 1.5.
 #include "tests/windows/EveryWindow.h"
 
+#include "tests/support/BoxOnScreen.h"
 #include "tests/support/Wait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -18,6 +22,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -228,6 +233,86 @@ TEST(CaptionFitScale, TheProgramRunsAtTheScaleAsked) {
     EXPECT_NEAR(QApplication::font().pointSizeF() * dpi / 96, 8 * scale, 0.01);
   }
 }
+
+// Qt's file dialogs as the programs open them (save as; open, as the options'
+// and the GIF maker's folder choosers do), in the language's Qt texts: every
+// heading and every text of the detail view whole in its column, every
+// column in the view, and every place at the left whole.
+class FileDialogFit : public ::testing::TestWithParam<std::tuple<int, Language>> {
+ protected:
+  void SetUp() override {
+    if (!testenv::onX11()) GTEST_SKIP() << "needs X with a window manager";
+    ASSERT_TRUE(testsupport::textesLivres(std::get<1>(GetParam()).code));
+  }
+  void TearDown() override { windows::leave(); }
+};
+
+TEST_P(FileDialogFit, EveryColumnShowsWhole) {
+  const int kind = std::get<0>(GetParam());
+  const QString folder = testenv::home() + "/saved";
+  QDir().mkpath(folder + "/Captures");
+  for (const auto& [name, bytes] :
+       {std::pair{"Capt_261212_101010_001.jpg", 954}, {"Capt_261212_101011_002.bmp", 1536 * 1024}}) {
+    QFile f(folder + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(bytes, 'x'));
+  }
+  testsupport::RealBoxes real;
+  vb::CommonDialog cd;
+  cd.setInitDir(folder);
+  cd.setFilter("JPEG|*.jpg|BMP|*.bmp|*.*|*.*");
+  cd.setFilterIndex(3);
+  QStringList cut;
+  bool seen = false;
+  testsupport::whenShown<QFileDialog>([&](QFileDialog* d) {
+    auto* view = d->findChild<QTreeView*>("treeView");
+    if (view && QTest::qWaitForWindowExposed(d, 10000) &&
+        testsupport::waitFor([&] { return view->model()->rowCount(view->rootIndex()) == 3; }, 10000)) {
+      seen = true;
+      QTest::qWait(100);  // the sizes and dates come in after the names
+      QHeaderView* header = view->header();
+      int columns = 0;
+      for (int c = 0; c < 4; ++c) {
+        const QString heading = view->model()->headerData(c, Qt::Horizontal).toString();
+        if (header->sectionSizeHint(c) > header->sectionSize(c)) cut << "heading " + heading;
+        columns += header->sectionSize(c);
+        for (int r = 0; r < 3; ++r) {
+          const QModelIndex i = view->model()->index(r, c, view->rootIndex());
+          QStyleOptionViewItem opt;
+          opt.initFrom(view);
+          if (view->itemDelegate()->sizeHint(opt, i).width() > header->sectionSize(c))
+            cut << QString("%1: %2 (%3 > %4)")
+                       .arg(heading, i.data().toString())
+                       .arg(view->itemDelegate()->sizeHint(opt, i).width())
+                       .arg(header->sectionSize(c));
+        }
+      }
+      if (columns > view->viewport()->width())
+        cut << QString("columns %1 wide in a view of %2").arg(columns).arg(view->viewport()->width());
+      if (auto* places = d->findChild<QListView*>("sidebar"))
+        for (int r = 0; r < places->model()->rowCount(); ++r) {
+          const QModelIndex i = places->model()->index(r, 0);
+          if (places->sizeHintForIndex(i).width() > places->viewport()->width())
+            cut << "place " + i.data().toString();
+        }
+    }
+    d->reject();
+  });
+  if (kind == 1)
+    cd.ShowOpen();
+  else
+    cd.ShowSave();
+  ASSERT_TRUE(seen) << "the dialog never listed the folder";
+  EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join("; ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, FileDialogFit,
+                         ::testing::Combine(::testing::Values(1, 2),
+                                            ::testing::ValuesIn(windows::kLanguages)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, Language>>& info) {
+                           return std::string(std::get<0>(info.param) == 1 ? "Open_" : "Save_") +
+                                  std::get<1>(info.param).name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Windows, CaptionFit,
                          ::testing::Combine(::testing::ValuesIn(windows::everyWindow()),

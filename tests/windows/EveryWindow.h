@@ -4,6 +4,7 @@
 // plugged in, the program's own title, pictures from the shipped folder. One
 // row a window (two for the GIF maker, one per mode); Spreadwell has none.
 #include "common/LigneCommande.h"
+#include "platform/WebView.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Controls.h"
 #include "postelle/ConstAppli.h"
@@ -42,9 +43,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QUrl>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -121,6 +124,22 @@ inline QString gifFolder() {
 // A page the tutorial window cannot show here (no engine in the tests): the
 // address goes to the clipboard and a box says so.
 inline void expectNoPage() { testenv::dialogs().expectMsgBox(gLng154, vb::vbOK); }
+
+// A page that shows nothing, for a window laid out as with a page: the engine
+// is no part of the tests, the window's own controls are.
+class BlankPage : public platform::WebPage {
+ public:
+  explicit BlankPage(QWidget* parent) : view_(new QWidget(parent)) {}
+  QWidget* widget() override { return view_; }
+  void navigate(const QUrl&) override {}
+  QString title() const override { return {}; }
+
+ private:
+  QWidget* view_;
+};
+inline void blankPages() {
+  platform::setWebPageMaker([](QWidget* parent) { return std::make_unique<BlankPage>(parent); });
+}
 
 template <class F>
 F& shown(F& form) {
@@ -209,6 +228,12 @@ inline const std::vector<Window>& everyWindow() {
          expectNoPage();
          return fromTheMainWindow(frmBrows);
        }},
+      // As with a page: the whole loading done, the quit button's caption set.
+      {"FrmBrows with a page", "Velistrom",
+       [] () -> vb::Form& {
+         blankPages();
+         return fromTheMainWindow(frmBrows);
+       }},
       // Without an engine the news stays blank and says nothing.
       {"FrmActua", "Velistrom", [] () -> vb::Form& { return fromTheMainWindow(frmActua); }},
       {"Frmaidfv", "Velistrom", [] () -> vb::Form& { return shown(frmAidfv()); }},
@@ -259,6 +284,7 @@ inline ::testing::AssertionResult enter(const Window& w, const Language& l) {
 
 inline void leave() {
   vb::EndForms();
+  platform::setWebPageMaker({});
   help::setMainSide(nullptr);
   mainwin::setLecteurSonPourTests({});
   gifmaker::gDossierGif.clear();

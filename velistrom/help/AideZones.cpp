@@ -79,6 +79,6 @@ QSize TaillePage(int page) {
   }
 }
 
-QSize TailleMenu(int) { return QSize(200, kRows * kRowHeight + 4); }
+QSize TailleMenu(int) { return QSize(260, kRows * kRowHeight + 4); }
 
 }  // namespace help

@@ -12,6 +12,8 @@ FrmBrows::FrmBrows() : vb::Form("FrmBrows"), WebBrowser1(*this, "WebBrowser1"), 
   setWidth(9600);
   setHeight(7200);
   WebBrowser1.Move(0, 0, 9100, 7200);
+  // The strip the page leaves is narrow: the caption reads top down.
+  Cmdquitter.setUpright(true);
   Cmdquitter.setCaption("X");
   Cmdquitter.Move(9120, 120, 360, 1500);
   Cmdquitter.onClick = [this] { Cmdquitter_Click(); };
@@ -30,8 +32,8 @@ void FrmBrows::Form_Load() {
     WebBrowser1.Navigate(gLng202);
     WebBrowser1.setWidth(std::max(0, Width() - 500));
     WebBrowser1.setHeight(Height());
-    Cmdquitter.Move(std::max(0, Width() - 480), 120, 360, 1500);
     Cmdquitter.setCaption(gTxtQuitter);
+    Cmdquitter.Move(std::max(0, Width() - 480), 120, 360, Cmdquitter.CaptionHeight());
   } catch (const std::exception&) {
     // The rest of the loading is skipped: the window opens as it is.
     help::PageIndisponible(gLng202);
