@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QLineEdit>
 
+#include <cerrno>
+#include <cstring>
+
 using sauvtest::Contenu;
 using sauvtest::Fichiers;
 using sauvtest::Motif;
@@ -351,8 +354,10 @@ TEST_F(EnregistrerToutLot, AFailureStopsWhereOneSaveAfterTheOtherStops) {
       else Illisible(Bitmap(i));
     }
     const QString ext = QString(c.format);
-    if (c.manquant) testenv::dialogs().expectMsgBox(gLng117, vb::vbOK);
-    else testenv::dialogs().expectMsgBox(gLng190 + '\r' + Bitmap(5) + " !", vb::vbOK);
+    // The box names the file the capture was to be converted from in the save
+    // folder, and a failed copy says why.
+    if (c.manquant) testenv::dialogs().expectMsgBox(gLng117 + "\n" + QString::fromLocal8Bit(std::strerror(ENOENT)), vb::vbOK);
+    else testenv::dialogs().expectMsgBox(gLng190 + '\r' + NomNumero(5, "bmp") + " !\rStatus Code= 13", vb::vbOK);
     const int optionsAvant = options;
 
     int savOk = c.savOk;
