@@ -1,6 +1,7 @@
 // A batch on every core, its finishes in order: how much of it is staged at
 // once, and what it does without threads.
 #include "platform/Parallel.h"
+#include "tests/support/NoThreads.h"
 
 #include <QThread>
 
@@ -66,10 +67,12 @@ TEST(RunInOrder, AFinishThatSaysNoEndsTheBatch) {
 
 // At the user's process limit: the calling thread does the whole batch.
 TEST(RunInOrder, NoThreadToBeHadRunsOnTheCallingOne) {
-  platform::testing::refuseThreads(true);
   Trace t;
-  const size_t done = run(t, 12);
-  platform::testing::refuseThreads(false);
+  size_t done = 0;
+  {
+    testsupport::NoThreads none;
+    done = run(t, 12);
+  }
   EXPECT_EQ(done, 12u);
   EXPECT_EQ(t.finishes, upTo(12));
   EXPECT_EQ(t.mostStaged, 1u);

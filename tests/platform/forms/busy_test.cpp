@@ -3,9 +3,9 @@
 // over; plain RunBusy lets the timers run.
 #include "TestForms.h"
 #include "platform/Hold.h"
-#include "platform/Parallel.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Forms.h"
+#include "tests/support/NoThreads.h"
 #include "tests/support/Wait.h"
 
 #include <QCoreApplication>
@@ -108,10 +108,7 @@ TEST_F(Busy, TheSessionEndWaitsForTheBatch) {
 // meanwhile, its failure thrown again, and a timer that came due ticks
 // afterwards.
 TEST_F(Busy, NoThreadToBeHadRunsTheWorkHere) {
-  struct Refus {
-    Refus() { platform::testing::refuseThreads(true); }
-    ~Refus() { platform::testing::refuseThreads(false); }
-  } refus;
+  testsupport::NoThreads refus;
   struct Case {
     const char* nom;
     void (*run)(const std::function<void()>&);

@@ -6,6 +6,7 @@
 #include "platform/FileWrite.h"
 #include "platform/forms/Busy.h"
 #include "tests/support/BoxOnScreen.h"
+#include "tests/support/NoThreads.h"
 #include "tests/support/Wait.h"
 
 #include <QDialogButtonBox>
@@ -348,6 +349,24 @@ TEST_F(EnregistrerToutLot, GivesWhatOneSaveAfterTheOtherGives) {
     for (size_t k = 1; k < attendus.size(); ++k)
       EXPECT_LE(Modifie(NomNumero(attendus[k - 1].second, ext)), Modifie(NomNumero(attendus[k].second, ext)))
           << "capture " << attendus[k].first;
+  }
+}
+
+// No thread to be had (the user's process limit): the batch is saved all the
+// same, on the calling thread.
+TEST_F(EnregistrerToutLot, NoThreadToBeHadSavesAllTheSame) {
+  Lot();
+  int savOk = -1;
+  {
+    testsupport::NoThreads none;
+    m->EnregistrerTout(savOk, 1, "png");
+  }
+  EXPECT_EQ(savOk, -1);
+  EXPECT_EQ(m->NbSauves, 12);
+  for (int i = 1; i <= 12; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(QImage(NomNumero(i, "png")).size(), Taille(i));
+    EXPECT_TRUE(Marquee(i));
   }
 }
 
