@@ -2,6 +2,7 @@
 // nothing of it shows under any name until it is named, whichever way the
 // folder lets it be written, and what is dropped leaves nothing.
 #include "platform/FileWrite.h"
+#include "platform/Parallel.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/Wait.h"
@@ -14,8 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testsupport::readFile;
 
@@ -30,7 +35,8 @@ platform::WriteResult stage(platform::StagedFile& f, const QString& path, const 
   return f.write(path, [&](QIODevice& out) { return out.write(bytes) == bytes.size(); });
 }
 
-QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+QStringList entryList(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+std::string entries(const QString& dir) { return entryList(dir).join(" ").toStdString(); }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
@@ -71,7 +77,7 @@ TEST(StagedFile, NamedOnlyWhenAskedWithTheTimeOfTheNaming) {
         writeFile(a, "old");
         ASSERT_EQ(::chmod(QFile::encodeName(a).constData(), 0640), 0);
       }
-      const QStringList before = entries(dir.path());
+      const QStringList before = entryList(dir.path());
       Refusal refusal(r.open, r.link);
       platform::StagedFile fa, fb;
       ASSERT_TRUE(stage(fa, a, "first file"));
@@ -81,7 +87,7 @@ TEST(StagedFile, NamedOnlyWhenAskedWithTheTimeOfTheNaming) {
       if (r.hidden) during << ".a.bmp.part";
       during << "probe";
       during.sort();
-      EXPECT_EQ(entries(dir.path()), during);
+      EXPECT_EQ(entries(dir.path()), during.join(" ").toStdString());
       EXPECT_EQ(QFile::exists(a) ? readFile(a) : "none", existing ? "old" : "none") << "the old file stays until the naming";
       // The clock moves on before b is written and named, then a.
       ASSERT_TRUE(testsupport::waitFor([&] { return writeFile(probe, ""), modified(probe) > staged; }, 5000));
@@ -91,7 +97,7 @@ TEST(StagedFile, NamedOnlyWhenAskedWithTheTimeOfTheNaming) {
       EXPECT_EQ(readFile(a), "first file");
       EXPECT_EQ(readFile(b), "second file");
       EXPECT_GE(modified(a), modified(b)) << "a file keeps the time of its naming, not of its writing";
-      EXPECT_EQ(entries(dir.path()), QStringList({"a.bmp", "b.bmp", "probe"}));
+      EXPECT_EQ(entries(dir.path()), "a.bmp b.bmp probe");
       if (existing) {
         EXPECT_EQ(statOf(a).st_mode & 0777, 0640u);
       }
@@ -120,7 +126,7 @@ TEST(StagedFile, DroppedOrRefusedLeavesNothing) {
     EXPECT_EQ(cancelled.write(dir.filePath("d.bmp"), [](QIODevice& out) { return out.write("d", 1), false; }).failure,
               platform::WriteResult::Failure::Cancelled);
     EXPECT_FALSE(cancelled.staged());
-    EXPECT_EQ(entries(dir.path()), QStringList());
+    EXPECT_EQ(entries(dir.path()), "");
     EXPECT_TRUE(QFileInfo(dir.filePath("c.bmp")).isDir());
   }
 }
@@ -140,7 +146,31 @@ TEST(StagedFile, ARoomLimitFailsAsAFullDisk) {
   ASSERT_TRUE(b.name());
   EXPECT_EQ(stage(c, dir.filePath("c"), QByteArray(60, 'c')).error, ENOSPC);
   platform::testing::limitStagingRoom(-1);
-  EXPECT_EQ(entries(dir.path()), QStringList{"b"});
+  EXPECT_EQ(entries(dir.path()), "b");
+}
+
+// A batch killed in the middle (kill -9, a crash, a lost display) leaves
+// nothing but the files it named, whole: the ones staged after them had no name.
+TEST(StagedFile, AKilledBatchLeavesOnlyItsNamedFiles) {
+  QTemporaryDir dir;
+  const QByteArray bytes(1 << 20, 'x');
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::vector<platform::StagedFile> files(16);
+    platform::runInOrder(
+        files.size(), [&](size_t i) { stage(files[i], dir.filePath(QString("f%1").arg(i, 2, 10, QChar('0'))), bytes); },
+        [&](size_t i) {
+          if (i == 5) ::kill(::getpid(), SIGKILL);
+          return bool(files[i].name());
+        });
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(entries(dir.path()), "f00 f01 f02 f03 f04");
+  for (const QString& f : entryList(dir.path())) EXPECT_TRUE(readFile(dir.filePath(f)) == bytes) << f.toStdString();
 }
 
 }  // namespace
