@@ -53,6 +53,7 @@ size_t runInOrder(size_t count, const std::function<void(size_t)>& prepare,
   };
 
   std::vector<std::thread> others;
+  others.reserve(threads);
   for (size_t t = 1; t < threads && !gRefuseThreads; ++t) {
     try {
       others.emplace_back(worker);

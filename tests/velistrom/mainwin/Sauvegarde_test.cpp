@@ -352,6 +352,28 @@ TEST_F(EnregistrerToutLot, GivesWhatOneSaveAfterTheOtherGives) {
   }
 }
 
+// The failure box says why in the language chosen.
+TEST_F(EnregistrerToutLot, TheBoxSaysWhyInTheLanguageChosen) {
+  mainwin::setMontrerOptions([] {});
+  const QString avant = gCodeLng;
+  for (const auto& [code, raison] : {std::pair{"ConstPRJF", "Plus de place sur le disque"},
+                                     std::pair{"ConstPRJA", "No space left on the disk"}}) {
+    SCOPED_TRACE(code);
+    Lot();
+    gCodeLng = code;
+    testenv::dialogs().expectMsgBox(gLng117 + "\n" + QString::fromUtf8(raison), vb::vbOK);
+    int savOk = -1;
+    platform::testing::limitStagingRoom(0);
+    m->EnregistrerTout(savOk, 1, "bmp");
+    platform::testing::limitStagingRoom(-1);
+    testenv::dialogs().verify();
+    EXPECT_EQ(savOk, 0);
+    EXPECT_EQ(testenv::dialogs().shown().back().text, gLng117 + "\n" + QString::fromUtf8(raison));
+  }
+  gCodeLng = avant;
+  mainwin::setMontrerOptions({});
+}
+
 // No thread to be had (the user's process limit): the batch is saved all the
 // same, on the calling thread.
 TEST_F(EnregistrerToutLot, NoThreadToBeHadSavesAllTheSame) {
