@@ -52,8 +52,9 @@ WriteResult appendFileWhole(const QString& path, const QByteArray& bytes);
 // file of the destination's folder that has no name yet (a hidden
 // ".NAME.part" where the folder takes no unnamed files); name() gives it the
 // destination's name, replacing a regular file there (whose permissions it
-// keeps), with the time of the naming as its modification time. Dropped,
-// destroyed or killed unnamed, it leaves nothing (but that hidden name).
+// keeps), with the time of the naming as its modification time. Dropped or
+// destroyed unnamed it leaves nothing, nor does a program killed meanwhile
+// (but for that hidden name).
 class StagedFile {
  public:
   StagedFile() = default;
