@@ -7,11 +7,14 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace platform {
@@ -19,6 +22,7 @@ namespace {
 
 int gOpenFault = 0;
 int gLinkFault = 0;
+std::atomic<qint64> gStagingRoom{-1};
 
 WriteResult failed(WriteResult::Failure failure, int error) { return {failure, error ? error : EIO}; }
 
@@ -142,7 +146,151 @@ WriteResult writeUnsynced(const QString& path, const std::function<bool(QIODevic
   return writeSynced(path, write);
 }
 
+// Takes room for a staged file under the test limit; false when there is none.
+bool takeStagingRoom(qint64 bytes) {
+  for (qint64 room = gStagingRoom; room >= 0;) {
+    if (room < bytes) return false;
+    if (gStagingRoom.compare_exchange_weak(room, room - bytes)) return true;
+  }
+  return true;
+}
+
+void giveStagingRoom(qint64 bytes) {
+  if (gStagingRoom >= 0) gStagingRoom += bytes;
+}
+
+// Before a staged file takes the name of an existing one: only a regular file
+// is replaced, and the new one keeps its permissions. False with errno set.
+bool mayReplace(const QByteArray& target, int fd, const QByteArray& staged) {
+  struct stat st {};
+  if (::lstat(target.constData(), &st) != 0) return errno == ENOENT;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+    return false;
+  }
+  const mode_t mode = st.st_mode & 07777;
+  if (fd >= 0) ::fchmod(fd, mode);
+  else ::chmod(staged.constData(), mode);
+  return true;
+}
+
 }  // namespace
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      hidden_(std::exchange(other.hidden_, QString())),
+      size_(other.size_) {}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+  if (this != &other) {
+    drop();
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+    hidden_ = std::exchange(other.hidden_, QString());
+    size_ = other.size_;
+  }
+  return *this;
+}
+
+void StagedFile::drop() {
+  if (fd_ >= 0) ::close(fd_);  // an unnamed file goes with its descriptor
+  if (!hidden_.isEmpty()) QFile::remove(hidden_);
+  if (staged()) giveStagingRoom(size_);
+  fd_ = -1;
+  hidden_.clear();
+  size_ = 0;
+}
+
+WriteResult StagedFile::write(const QString& path, const std::function<bool(QIODevice&)>& write) {
+  drop();
+  path_ = path;
+  const QFileInfo info(path);
+  const QByteArray folder = QFile::encodeName(info.absolutePath());
+  int fd = -1;
+  if (gOpenFault)
+    errno = gOpenFault;
+  else
+    fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);  // read back if it cannot be named
+  WriteResult r;
+  if (fd < 0) {
+    qCInfo(lcSave) << "no unnamed file for" << path << ":" << std::strerror(errno);
+    const QString hidden = info.absolutePath() + "/." + info.fileName() + ".part";
+    r = writeSynced(hidden, write);
+    if (r) {
+      hidden_ = hidden;
+      size_ = QFileInfo(hidden).size();
+    }
+  } else {
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
+      ::close(fd);
+      return failed(WriteResult::Failure::Open, EBADF);
+    }
+    keepPrivate(file, path);
+    r = fill(file, path, write);
+    errno = 0;
+    if (r && ::fsync(fd) != 0) r = failed(WriteResult::Failure::Write, errno);
+    if (r) {
+      fd_ = fd;
+      size_ = file.size();
+    } else {
+      ::close(fd);
+    }
+  }
+  if (r && !takeStagingRoom(size_)) {
+    qCInfo(lcSave) << "no room left for" << path << "under the test limit";
+    size_ = 0;  // none taken
+    drop();
+    return failed(WriteResult::Failure::Write, ENOSPC);
+  }
+  return r;
+}
+
+WriteResult StagedFile::name() {
+  if (!staged()) return failed(WriteResult::Failure::Write, ENOENT);
+  const QByteArray target = QFile::encodeName(path_);
+  const QByteArray hidden = QFile::encodeName(hidden_);
+  errno = 0;
+  bool named = mayReplace(target, fd_, hidden);
+  if (named) {
+    // A file manager sorted by date then shows the batch in its order.
+    if (fd_ >= 0) {
+      ::futimens(fd_, nullptr);
+      named = nameUnnamedFile(fd_, target);
+    } else {
+      ::utimensat(AT_FDCWD, hidden.constData(), nullptr, 0);
+      named = ::rename(hidden.constData(), target.constData()) == 0;
+    }
+  }
+  const int error = errno;
+  if (named) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    hidden_.clear();
+    return {};
+  }
+  qCInfo(lcSave) << "could not name" << path_ << ":" << std::strerror(error);
+  if (fd_ < 0 || error == EEXIST || error == EISDIR) {
+    drop();
+    return failed(WriteResult::Failure::Write, error);
+  }
+  // No /proc or a refused link: the bytes are read back into the synced write.
+  const int fd = fd_;
+  const WriteResult r = writeSynced(path_, [fd](QIODevice& out) {
+    char block[1 << 16];
+    for (off_t at = 0;;) {
+      const ssize_t n = ::pread(fd, block, sizeof block, at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return n == 0;
+      if (out.write(block, n) != n) return false;
+      at += n;
+    }
+  });
+  if (r) size_ = 0;  // its room stays taken
+  drop();
+  return r;
+}
 
 QString WriteResult::reason() const {
   return failure == Failure::Open || failure == Failure::Write ? QString::fromLocal8Bit(std::strerror(error))
@@ -197,6 +345,8 @@ WriteResult appendFileWhole(const QString& path, const QByteArray& bytes) {
 }
 
 namespace testing {
+void limitStagingRoom(qint64 bytes) { gStagingRoom = bytes; }
+
 void failUnnamedFiles(int openError, int linkError) {
   gOpenFault = openError;
   gLinkFault = linkError;

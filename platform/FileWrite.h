@@ -47,7 +47,38 @@ WriteResult writeFileWhole(const QString& path, const QByteArray& bytes);
 // a part the system does not take is cut off again, and a file made for it goes.
 WriteResult appendFileWhole(const QString& path, const QByteArray& bytes);
 
+// A file written now and named later, for a batch whose files take their
+// names in list order: write() puts the bytes, waited for on the disk, into a
+// file of the destination's folder that has no name yet (a hidden
+// ".NAME.part" where the folder takes no unnamed files); name() gives it the
+// destination's name, replacing a regular file there (whose permissions it
+// keeps), with the time of the naming as its modification time. Dropped or
+// destroyed unnamed it leaves nothing, nor does a program killed meanwhile
+// (but for that hidden name).
+class StagedFile {
+ public:
+  StagedFile() = default;
+  ~StagedFile() { drop(); }
+  StagedFile(StagedFile&& other) noexcept;
+  StagedFile& operator=(StagedFile&& other) noexcept;
+
+  // As writeFileWhole, with nothing named yet; a file staged before is dropped.
+  WriteResult write(const QString& path, const std::function<bool(QIODevice&)>& write);
+  WriteResult name();
+  void drop();
+  bool staged() const { return fd_ >= 0 || !hidden_.isEmpty(); }
+
+ private:
+  int fd_ = -1;
+  QString path_, hidden_;
+  qint64 size_ = 0;
+};
+
 namespace testing {
+// Staged files hold no more than `bytes` at once, named ones included (-1: no
+// limit); a write past it fails as on a full disk. Gives room back as they go.
+void limitStagingRoom(qint64 bytes);
+
 // Makes the unnamed-file route of Unsynced fail as a system without it would:
 // its open with openError, its naming through /proc with linkError (0: works).
 void failUnnamedFiles(int openError, int linkError);

@@ -124,8 +124,12 @@ QImage readPicture(const QString& path, QString* reason) {
   return img;
 }
 
-ImageStatus savePicture(const QImage& image, const QString& path, const QUuid& clsid,
-                        std::optional<int> jpegQuality) {
+namespace {
+
+using WholeWrite = std::function<WriteResult(const std::function<bool(QIODevice&)>&)>;
+
+ImageStatus savePictureThrough(const QImage& image, const QString& path, const QUuid& clsid,
+                               std::optional<int> jpegQuality, const WholeWrite& writeWhole) {
   const ImageEncoderInfo* encoder = findEncoder(clsid);
   if (image.isNull() || path.isEmpty() || !encoder) return ImageStatus::InvalidParameter;
   if (jpegQuality && (*jpegQuality < 0 || *jpegQuality > 100)) return ImageStatus::InvalidParameter;
@@ -133,7 +137,7 @@ ImageStatus savePicture(const QImage& image, const QString& path, const QUuid& c
   // A bitmap cannot fail to encode: its rows go straight into the file, and a
   // whole screen is not held a second time in memory.
   if (encoder->clsid == kBmpEncoder)
-    return statusOf(writeFileWhole(path, [&image](QIODevice& file) { return writeBmp(image, file); }), path);
+    return statusOf(writeWhole([&image](QIODevice& file) { return writeBmp(image, file); }), path);
 
   // Encode in memory first, so an encoder failure and a write failure stay apart.
   QByteArray bytes;
@@ -143,7 +147,21 @@ ImageStatus savePicture(const QImage& image, const QString& path, const QUuid& c
     const ImageStatus status = encodeInto(*encoder, image, buffer, jpegQuality);
     if (status != ImageStatus::Ok) return status;
   }
-  return statusOf(writeFileWhole(path, bytes), path);
+  return statusOf(writeWhole([&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); }), path);
+}
+
+}  // namespace
+
+ImageStatus savePicture(const QImage& image, const QString& path, const QUuid& clsid,
+                        std::optional<int> jpegQuality) {
+  return savePictureThrough(image, path, clsid, jpegQuality,
+                            [&path](const auto& write) { return writeFileWhole(path, write); });
+}
+
+ImageStatus stagePicture(const QImage& image, StagedFile& file, const QString& path, const QUuid& clsid,
+                         std::optional<int> jpegQuality) {
+  return savePictureThrough(image, path, clsid, jpegQuality,
+                            [&](const auto& write) { return file.write(path, write); });
 }
 
 ImageStatus saveTemporaryBitmap(const QImage& image, const QString& path) {

@@ -5,6 +5,8 @@
 // "status code" keep their meaning.
 #include <QImage>
 #include <QString>
+
+#include "platform/FileWrite.h"
 #include <QUuid>
 #include <optional>
 #include <vector>
@@ -53,6 +55,10 @@ QImage readPicture(const QString& path, QString* reason);
 // destination survives any failure and nothing partial is left behind.
 ImageStatus savePicture(const QImage& image, const QString& path, const QUuid& clsid,
                         std::optional<int> jpegQuality = std::nullopt);
+
+// savePicture into a file staged for `path`, for the caller to name.
+ImageStatus stagePicture(const QImage& image, StagedFile& file, const QString& path, const QUuid& clsid,
+                         std::optional<int> jpegQuality = std::nullopt);
 
 // A temporary bitmap of the run (the capture list's own copy of a capture):
 // the same file as savePicture's BMP, complete under its name or absent, but

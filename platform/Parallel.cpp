@@ -3,15 +3,23 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace platform {
+namespace {
+std::atomic<bool> gRefuseThreads{false};
+}  // namespace
 
 size_t runInOrder(size_t count, const std::function<void(size_t)>& prepare,
                   const std::function<bool(size_t)>& finish) {
+  const size_t threads = std::min(count, size_t(std::max(1, QThread::idealThreadCount())));
   std::mutex mutex;
+  std::condition_variable moved;  // a finish went on, or the batch stopped
   std::vector<char> prepared(count, 0);
   size_t next = 0;        // the next prepare to hand out
   size_t finished = 0;    // finishes that went on
@@ -20,7 +28,10 @@ size_t runInOrder(size_t count, const std::function<void(size_t)>& prepare,
 
   auto worker = [&] {
     std::unique_lock lock(mutex);
-    while (!stopped && next < count) {
+    for (;;) {
+      // Staged work waits for its finish: no more of it than there are threads.
+      moved.wait(lock, [&] { return stopped || next >= count || next < finished + threads; });
+      if (stopped || next >= count) break;
       const size_t i = next++;
       lock.unlock();
       prepare(i);
@@ -35,17 +46,29 @@ size_t runInOrder(size_t count, const std::function<void(size_t)>& prepare,
         lock.lock();
         if (on) ++finished;
         else stopped = true;
+        moved.notify_all();
       }
       finishing = false;
     }
   };
 
-  const size_t threads = std::min(count, size_t(std::max(1, QThread::idealThreadCount())));
   std::vector<std::thread> others;
-  for (size_t t = 1; t < threads; ++t) others.emplace_back(worker);
+  others.reserve(threads);
+  for (size_t t = 1; t < threads && !gRefuseThreads; ++t) {
+    try {
+      others.emplace_back(worker);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones made do the work
+    }
+  }
   if (count > 0) worker();
   for (std::thread& t : others) t.join();
   return finished;
 }
+
+namespace testing {
+void refuseThreads(bool refuse) { gRefuseThreads = refuse; }
+bool threadsRefused() { return gRefuseThreads; }
+}  // namespace testing
 
 }  // namespace platform

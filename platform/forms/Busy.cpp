@@ -8,6 +8,8 @@
 #include <QThread>
 
 #include "platform/Hold.h"
+#include "platform/Log.h"
+#include "platform/Parallel.h"
 
 #include <exception>
 #include <memory>
@@ -51,21 +53,29 @@ class DropInput : public QObject {
 void runOffThread(const std::function<void()>& work) {
   std::exception_ptr failure;
   QEventLoop loop;
-  std::unique_ptr<QThread> thread(QThread::create([&] {
+  const auto run = [&] {
     try {
       work();
     } catch (...) {
       failure = std::current_exception();
     }
-  }));
+  };
+  std::unique_ptr<QThread> thread(QThread::create(run));
   QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
   DropInput filter;
   QCoreApplication* app = QCoreApplication::instance();
   if (app) app->installEventFilter(&filter);
   ++g_busy;
-  thread->start();
-  if (app) loop.exec();
-  thread->wait();
+  if (!platform::testing::threadsRefused()) thread->start();
+  if (thread->isRunning() || thread->isFinished()) {
+    if (app) loop.exec();
+    thread->wait();
+  } else {
+    // No thread to be had (the process limit): the work runs here, unpainted,
+    // rather than the loop waiting for ever for a thread that never ran.
+    qCWarning(lcPlatform) << "no thread for a busy call: it runs on the calling thread";
+    run();
+  }
   --g_busy;
   if (app) app->removeEventFilter(&filter);
   if (failure) std::rethrow_exception(failure);

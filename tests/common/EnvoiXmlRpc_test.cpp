@@ -2,6 +2,7 @@
 #include "common/EnvoiXmlRpc.h"
 #include "tests/support/ImageHost.h"
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/NoThreads.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -188,6 +189,18 @@ TEST_F(Envoi, TransportFailuresTakeTheTrappedPath) {
     EXPECT_EQ(host.requests().size(), 1);
   }
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(boxes().isEmpty());
+}
+
+// No thread to be had for the wait: the upload runs on the calling thread
+// and ends as it would otherwise.
+TEST_F(Envoi, NoThreadToBeHadStillUploads) {
+  testenv::ImageHost host;
+  ASSERT_TRUE(host.started());
+  testsupport::NoThreads none;
+  const ResultatEnvoi r = envoi::EnvoiXmlRpc(file("pic.jpg", "JPEG bytes"), kParams, {}, vers(host));
+  EXPECT_EQ(r.issue, Issue::Succes) << r.message.toStdString();
+  EXPECT_EQ(host.requests().size(), 1);
   EXPECT_TRUE(boxes().isEmpty());
 }
 

@@ -116,6 +116,19 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
        }},
       {"a capture saved by the user", "", "capture01.bmp", "old save", 1000, true,
        [&](const QString& p) { return sauv::CopierFichier(copied, p); }},
+      {"a capture staged by save all", "", "Capt_001.bmp", "old save", 1000, true,
+       [&](const QString& p) {
+         platform::StagedFile f;
+         const QString e = sauv::CopierFichier(copied, p, &f);
+         return e.isEmpty() ? f.name().reason() : e;
+       }},
+      {"a picture staged by save all", "", "Capt_001.png", "old save", 1000, false,
+       [&](const QString& p) {
+         platform::StagedFile f;
+         const platform::ImageStatus s =
+             platform::stagePicture(picture, f, p, platform::findEncoderByMime("image/png")->clsid);
+         return s == platform::ImageStatus::Ok ? f.name().reason() : statusText(s);
+       }},
       {"the language choice", data, "spoken.txt", "none\r\n", 4, true,
        [](const QString&) {
          testenv::dialogs().expectMsgBox("Cannot write", vb::vbOK);

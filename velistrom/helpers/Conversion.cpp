@@ -40,7 +40,7 @@ int ClsidEncodeur(const QString& mimeType, QUuid& clsid) {
 }
 
 platform::ImageStatus Convertir(const QString& source, const QString& destination, int format,
-                                int quality) {
+                                int quality, platform::StagedFile* staged) {
   QImage image;
   platform::ImageStatus status = platform::loadPicture(source, image);
   if (status != platform::ImageStatus::Ok) return status;
@@ -50,6 +50,7 @@ platform::ImageStatus Convertir(const QString& source, const QString& destinatio
   if (ClsidEncodeur(TypeMime(format), clsid) < 0) return platform::ImageStatus::InvalidParameter;
   const auto jpegQuality =
       format == FormatJpeg ? std::optional<int>(QualiteJpeg(quality)) : std::nullopt;
+  if (staged) return platform::stagePicture(image, *staged, destination, clsid, jpegQuality);
   return platform::savePicture(image, destination, clsid, jpegQuality);
 }
 

@@ -30,8 +30,10 @@ std::vector<bool> ConvImages(const std::vector<std::pair<QString, QString>>& pai
 
 // ConvImage in its two halves, for conversions on worker threads: the
 // conversion without a word to the user (safe on any thread), and the box a
-// failed one shows (UI thread).
-platform::ImageStatus Convertir(const QString& source, const QString& destination, int format, int quality);
+// failed one shows (UI thread). With `staged`, the converted file waits there
+// for its caller to name it `destination`.
+platform::ImageStatus Convertir(const QString& source, const QString& destination, int format, int quality,
+                                platform::StagedFile* staged = nullptr);
 void MontrerEchec(const QString& source, platform::ImageStatus status);
 
 // The JPEG quality actually used: `quality` when it lies from 0 to 100, else 75.

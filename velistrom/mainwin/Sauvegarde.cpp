@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cmath>
 
 namespace sauv {
@@ -68,16 +69,30 @@ Cadre CadreImpression(bool ecranComplet, int largTwips, int hautTwips) {
   return c;
 }
 
-QString CopierFichier(const QString& source, const QString& destination) {
+QString CopierFichier(const QString& source, const QString& destination, platform::StagedFile* staged,
+                      int* erreur) {
+  int ignore = 0;
+  int& numero = erreur ? *erreur : ignore;
+  numero = 0;
   QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) return source + ": " + in.errorString();
-  const platform::WriteResult w = platform::writeFileWhole(destination, [&in](QIODevice& out) {
+  errno = 0;
+  if (!in.open(QIODevice::ReadOnly)) {
+    numero = errno ? errno : EIO;
+    return source + ": " + in.errorString();
+  }
+  const auto copie = [&in](QIODevice& out) {
     QByteArray bloc;
     while (!(bloc = in.read(1 << 20)).isEmpty())
       if (out.write(bloc) != bloc.size()) return false;
     return in.error() == QFileDevice::NoError;
-  });
-  if (w.failure == platform::WriteResult::Failure::Cancelled) return source + ": " + in.errorString();
+  };
+  const platform::WriteResult w =
+      staged ? staged->write(destination, copie) : platform::writeFileWhole(destination, copie);
+  if (w.failure == platform::WriteResult::Failure::Cancelled) {
+    numero = EIO;
+    return source + ": " + in.errorString();
+  }
+  numero = w.error;
   if (!w) return destination + ": " + w.reason();
   return QString();
 }

@@ -3,6 +3,7 @@
 // names, the save-as dialog's preset and target names, the header proposed
 // for printing and where the picture goes on the page. Paths use "/", sizes
 // are twips.
+#include "platform/FileWrite.h"
 #include "platform/forms/CommonDialog.h"
 #include "velistrom/helpers/NomsSauv.h"
 
@@ -53,7 +54,10 @@ Cadre CadreImpression(bool ecranComplet, int largTwips, int hautTwips);
 
 // Copies a file, replacing the destination only once the copy is complete
 // (a failure leaves an existing destination as it was). The error text, or "".
-QString CopierFichier(const QString& source, const QString& destination);
+// With `staged`, the copy waits there for its caller to name it `destination`;
+// `erreur` gets the system's error number of a failure.
+QString CopierFichier(const QString& source, const QString& destination,
+                      platform::StagedFile* staged = nullptr, int* erreur = nullptr);
 
 }  // namespace sauv
 

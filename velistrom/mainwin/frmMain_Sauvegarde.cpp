@@ -5,6 +5,9 @@
 // CheminCapt keeps pointing at it.
 #include "velistrom/mainwin/frmMain.h"
 
+#include "common/LangFile.h"
+#include "platform/ErrorText.h"
+#include "platform/FileWrite.h"
 #include "platform/Parallel.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Error.h"
@@ -32,10 +35,11 @@ bool Existe(const QString& chemin) {
   return fi.exists() || fi.isSymLink();
 }
 
-// A save into the save folder failed: say so, let the user pick another
-// folder, and tell the caller.
-void DossierSauvInutilisable(int& SavOk) {
-  vb::MsgBox(gLng117, vb::vbExclamation);
+// A save into the save folder failed: say so (and why, when the system said),
+// let the user pick another folder, and tell the caller.
+void DossierSauvInutilisable(int& SavOk, int erreur = 0) {
+  vb::MsgBox(erreur ? gLng117 + "\n" + platform::writeFailureText(erreur, lang::qtLanguage(gCodeLng)) : gLng117,
+             vb::vbExclamation);
   mainwin::MontrerOptions();
   SavOk = 0;
 }
@@ -64,7 +68,9 @@ void FrmMain::EnregistrerTout(int& SavOk, int DebLot, const QString& FormSav) {
     int i;
     QString source, nomBmp, nomFinal;
     int numSauv;
-    QString erreurBmp;  // what the copy said, "" when it went well
+    platform::StagedFile bmp, image;  // written, not named yet
+    bool bmpNomme = false;
+    int erreurBmp = 0;  // errno of a copy that failed
     platform::ImageStatus conversion = platform::ImageStatus::Ok;
   };
   std::vector<Sauve> lot;
@@ -79,7 +85,7 @@ void FrmMain::EnregistrerTout(int& SavOk, int DebLot, const QString& FormSav) {
     }
 
     const QString estampille = sauv::Estampille(gNomHorod != 0, DateSess, HeureSess, gTabHorod[i]);
-    Sauve s{i, BitmapDe(i), {}, {}, 0, {}};
+    Sauve s{i, BitmapDe(i), {}, {}, 0, {}, {}};
     for (int essais = 0; essais < 100000; ++essais) {
       ++numSauv;
       s.nomBmp = sauv::NomSauv(gRepSauve, gPrefixe, estampille, numSauv);
@@ -90,41 +96,52 @@ void FrmMain::EnregistrerTout(int& SavOk, int DebLot, const QString& FormSav) {
     lot.push_back(std::move(s));
   }
 
-  // Every capture is written on some core under a name of its own and takes
-  // its name in list order, so the folder only ever holds the saves of the
-  // captures before the one at work, as when they were written one by one.
-  // The windows paint meanwhile; nothing else of the program runs.
-  const auto provisoire = [](const QString& nom) {
-    const QFileInfo fi(nom);
-    return fi.path() + "/." + fi.fileName() + ".part";
+  // Every capture is written on some core into a file without a name and
+  // takes its name in list order, so the folder only ever holds the saves of
+  // the captures before the one at work, as when they were written one by
+  // one, and a batch cut short leaves nothing. The windows paint meanwhile;
+  // nothing else of the program runs.
+  const auto ecrire = [&](Sauve& s) {
+    s.erreurBmp = 0;
+    s.conversion = platform::ImageStatus::Ok;
+    if (avecBmp && !s.bmpNomme) sauv::CopierFichier(s.source, s.nomBmp, &s.bmp, &s.erreurBmp);
+    if (format != 0 && !s.erreurBmp)
+      s.conversion = Conversion::Convertir(s.source, s.nomFinal, format, gQualJpg, &s.image);
+  };
+  const auto nommer = [&](Sauve& s) {
+    if (avecBmp && !s.bmpNomme) {
+      if (!s.erreurBmp) s.erreurBmp = s.bmp.name().error;
+      if (s.erreurBmp) return false;
+      s.bmpNomme = true;
+    }
+    if (format == 0) return true;
+    // A converted file that cannot take its name is a write refused.
+    if (s.conversion == platform::ImageStatus::Ok && !s.image.name())
+      s.conversion = platform::ImageStatus::AccessDenied;
+    return s.conversion == platform::ImageStatus::Ok;
   };
   size_t faits = 0;
-  bool bmpRate = false;
   if (!lot.empty()) vb::RunHeld([&] {
-    faits = platform::runInOrder(
-        lot.size(),
-        [&](size_t k) {
-          Sauve& s = lot[k];
-          if (avecBmp) s.erreurBmp = sauv::CopierFichier(s.source, provisoire(s.nomBmp));
-          if (format != 0 && s.erreurBmp.isEmpty())
-            s.conversion = Conversion::Convertir(s.source, provisoire(s.nomFinal), format, gQualJpg);
-        },
-        [&](size_t k) {
-          Sauve& s = lot[k];
-          if (avecBmp && (!s.erreurBmp.isEmpty() || !QFile::rename(provisoire(s.nomBmp), s.nomBmp))) {
-            bmpRate = true;
-            return false;
-          }
-          if (format == 0) return true;
-          // A converted file that cannot take its name is a write refused.
-          if (s.conversion == platform::ImageStatus::Ok && !QFile::rename(provisoire(s.nomFinal), s.nomFinal))
-            s.conversion = platform::ImageStatus::AccessDenied;
-          return s.conversion == platform::ImageStatus::Ok;
-        });
-    // What the failure left unnamed goes (and nothing of the batch otherwise).
-    for (size_t k = faits; k < lot.size(); ++k) {
-      QFile::remove(provisoire(lot[k].nomBmp));
-      QFile::remove(provisoire(lot[k].nomFinal));
+    while (faits < lot.size()) {
+      const size_t debut = faits;
+      faits += platform::runInOrder(
+          lot.size() - debut, [&](size_t k) { ecrire(lot[debut + k]); },
+          [&](size_t k) { return nommer(lot[debut + k]); });
+      if (faits == lot.size()) break;
+      // The captures staged after the failed one may have taken the room it
+      // lacked: they go, and it is written again alone, as one save after the
+      // other would have written it. Only a failure alone ends the batch.
+      for (size_t k = faits; k < lot.size(); ++k) {
+        lot[k].bmp.drop();
+        lot[k].image.drop();
+      }
+      ecrire(lot[faits]);
+      if (!nommer(lot[faits])) break;
+      ++faits;
+    }
+    for (Sauve& s : lot) {
+      s.bmp.drop();
+      s.image.drop();
     }
   });
 
@@ -137,8 +154,10 @@ void FrmMain::EnregistrerTout(int& SavOk, int DebLot, const QString& FormSav) {
   if (!lot.empty()) gNumSauv = lot[std::min(faits, lot.size() - 1)].numSauv;
   if (faits < lot.size()) {
     // The one failure the save stopped at; the captures after it stay unsaved.
-    if (bmpRate) return DossierSauvInutilisable(SavOk);
-    Conversion::MontrerEchec(lot[faits].source, lot[faits].conversion);
+    const Sauve& echec = lot[faits];
+    if (echec.erreurBmp) return DossierSauvInutilisable(SavOk, echec.erreurBmp);
+    // Named as the file it converts in the save folder, not the run's own bitmap.
+    Conversion::MontrerEchec(echec.nomBmp, echec.conversion);
     SavOk = 0;
     return;
   }

@@ -2,8 +2,10 @@
 // on meanwhile, but no timer ticks and no session end comes until the batch is
 // over; plain RunBusy lets the timers run.
 #include "TestForms.h"
+#include "platform/Hold.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Forms.h"
+#include "tests/support/NoThreads.h"
 #include "tests/support/Wait.h"
 
 #include <QCoreApplication>
@@ -12,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 
 using namespace testforms;
@@ -97,6 +101,44 @@ TEST_F(Busy, TheSessionEndWaitsForTheBatch) {
   EXPECT_TRUE(waitFor([] { return log().contains("FormA.QueryUnload2"); }, 3000));
   EXPECT_FALSE(frmA.isLoaded());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// No thread to be had (the user's process limit): the work runs on the
+// calling thread instead of the call waiting for ever, the hold in force
+// meanwhile, its failure thrown again, and a timer that came due ticks
+// afterwards.
+TEST_F(Busy, NoThreadToBeHadRunsTheWorkHere) {
+  testsupport::NoThreads refus;
+  struct Case {
+    const char* nom;
+    void (*run)(const std::function<void()>&);
+    bool tient;
+  } cases[] = {{"RunBusy", vb::RunBusy, false}, {"RunHeld", vb::RunHeld, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nom);
+    FormC& f = frmC();
+    int apres = 0;
+    f.tim.onTimer = [&] { apres += !vb::busy(); };
+    f.tim.setInterval(1);
+    f.tim.setEnabled(true);
+    const std::thread::id appelant = std::this_thread::get_id();
+    std::thread::id ici;
+    bool occupe = false, tenu = false;
+    c.run([&] {
+      ici = std::this_thread::get_id();
+      occupe = vb::busy();
+      tenu = platform::holding();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the timer comes due meanwhile
+    });
+    EXPECT_EQ(ici, appelant);
+    EXPECT_TRUE(occupe);
+    EXPECT_EQ(tenu, c.tient);
+    EXPECT_FALSE(vb::busy());
+    EXPECT_THROW(c.run([] { throw std::runtime_error("no room"); }), std::runtime_error);
+    EXPECT_FALSE(vb::busy());
+    EXPECT_TRUE(waitFor([&] { return apres > 0; }, 3000));
+    f.tim.setEnabled(false);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "platform/Imaging.h"
 #include "platform/forms/MsgBox.h"
+#include "tests/support/NoThreads.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/platform/PictureFixtures.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -293,4 +294,16 @@ TEST_F(ConvImage, ManyAtOnceGiveTheSameFilesAndReportFailuresInOrder) {
   ASSERT_EQ(boxes().size(), 2u);
   EXPECT_TRUE(boxes()[0].text.contains("gone3.bmp"));
   EXPECT_TRUE(boxes()[1].text.contains("gone9.bmp"));
+}
+
+// No thread to be had: the batch runs on the calling thread, all of it.
+TEST_F(ConvImage, ManyAtOnceWithoutThreads) {
+  std::vector<std::pair<QString, QString>> pairs;
+  for (int i = 0; i < 4; ++i)
+    pairs.emplace_back(i == 2 ? path("gone.bmp") : src(), path(QString("t%1.gif").arg(i)));
+  expectFailureBox(10);
+  testsupport::NoThreads none;
+  EXPECT_EQ(Conversion::ConvImages(pairs, Conversion::FormatGif, 0), std::vector<bool>({true, true, false, true}));
+  testenv::dialogs().verify();
+  for (int i : {0, 1, 3}) EXPECT_TRUE(QImage(pairs[i].second).size() == QImage(src()).size()) << i;
 }

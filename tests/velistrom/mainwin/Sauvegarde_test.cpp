@@ -3,8 +3,10 @@
 #include "tests/velistrom/mainwin/SauvFixture.h"
 
 #include "platform/Clipboard.h"
+#include "platform/FileWrite.h"
 #include "platform/forms/Busy.h"
 #include "tests/support/BoxOnScreen.h"
+#include "tests/support/NoThreads.h"
 #include "tests/support/Wait.h"
 
 #include <QDialogButtonBox>
@@ -14,6 +16,15 @@
 #include <QPushButton>
 #include <QLineEdit>
 
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <sched.h>
+#include <sys/stat.h>
+
 using sauvtest::Contenu;
 using sauvtest::Fichiers;
 using sauvtest::Motif;
@@ -21,6 +32,12 @@ using sauvtest::Motif;
 namespace {
 
 QByteArray FormatLu(const QString& chemin) { return QImageReader(chemin).format(); }
+
+qint64 Modifie(const QString& chemin) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(chemin).constData(), &st) != 0) return -1;
+  return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
 
 }  // namespace
 
@@ -249,15 +266,18 @@ class EnregistrerToutLot : public sauvtest::SauvFixture {
  protected:
   // A fresh list of twelve captures, each of a size of its own; the first is
   // the largest, so the others are written before it.
-  void Lot() {
+  // Or, `egales`, twelve of one size.
+  void Lot(bool egales = false) {
     flistimages.destroyNow();
     capt::resetList();
     gNumSauv = 0;
     QDir(gRepSauve).removeRecursively();
     QDir().mkpath(gRepSauve);
     m->PictSave.setVisible(false);
-    for (int i = 1; i <= 12; ++i)
-      Ajouter(i == 1 ? Motif(900, 700, Qt::red) : Motif(20 + i, 10 + i, QColor::fromHsv(i * 25, 200, 200)));
+    for (int i = 1; i <= 12; ++i) {
+      const QColor couleur = QColor::fromHsv(i * 25, 200, 200);
+      Ajouter(egales ? Motif(300, 200, couleur) : i == 1 ? Motif(900, 700, Qt::red) : Motif(20 + i, 10 + i, couleur));
+    }
     RangeesMarques(12);
   }
   static QSize Taille(int i) { return i == 1 ? QSize(900, 700) : QSize(20 + i, 10 + i); }
@@ -324,7 +344,137 @@ TEST_F(EnregistrerToutLot, GivesWhatOneSaveAfterTheOtherGives) {
     dossier.sort();
     EXPECT_EQ(Fichiers(gRepSauve).join(" "), dossier.join(" "));
     EXPECT_EQ(m->PictSave.Visible(), c.savOk != 3);
+    // A folder sorted by date shows them in list order, the first (the largest,
+    // written last) included.
+    for (size_t k = 1; k < attendus.size(); ++k)
+      EXPECT_LE(Modifie(NomNumero(attendus[k - 1].second, ext)), Modifie(NomNumero(attendus[k].second, ext)))
+          << "capture " << attendus[k].first;
   }
+}
+
+// The failure box says why in the language chosen.
+TEST_F(EnregistrerToutLot, TheBoxSaysWhyInTheLanguageChosen) {
+  mainwin::setMontrerOptions([] {});
+  const QString avant = gCodeLng;
+  for (const auto& [code, raison] : {std::pair{"ConstPRJF", "Plus de place sur le disque"},
+                                     std::pair{"ConstPRJA", "No space left on the disk"}}) {
+    SCOPED_TRACE(code);
+    Lot();
+    gCodeLng = code;
+    testenv::dialogs().expectMsgBox(gLng117 + "\n" + QString::fromUtf8(raison), vb::vbOK);
+    int savOk = -1;
+    platform::testing::limitStagingRoom(0);
+    m->EnregistrerTout(savOk, 1, "bmp");
+    platform::testing::limitStagingRoom(-1);
+    testenv::dialogs().verify();
+    EXPECT_EQ(savOk, 0);
+    EXPECT_EQ(testenv::dialogs().shown().back().text, gLng117 + "\n" + QString::fromUtf8(raison));
+  }
+  gCodeLng = avant;
+  mainwin::setMontrerOptions({});
+}
+
+// No thread to be had (the user's process limit): the batch is saved all the
+// same, on the calling thread.
+TEST_F(EnregistrerToutLot, NoThreadToBeHadSavesAllTheSame) {
+  Lot();
+  int savOk = -1;
+  {
+    testsupport::NoThreads none;
+    m->EnregistrerTout(savOk, 1, "png");
+  }
+  EXPECT_EQ(savOk, -1);
+  EXPECT_EQ(m->NbSauves, 12);
+  for (int i = 1; i <= 12; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(QImage(NomNumero(i, "png")).size(), Taille(i));
+    EXPECT_TRUE(Marquee(i));
+  }
+}
+
+namespace {
+
+// The calling thread (and the threads it makes) held to its first core.
+class UnCoeur {
+ public:
+  UnCoeur() {
+    sched_getaffinity(0, sizeof avant_, &avant_);
+    cpu_set_t un;
+    CPU_ZERO(&un);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &avant_)) {
+        CPU_SET(c, &un);
+        break;
+      }
+    sched_setaffinity(0, sizeof un, &un);
+  }
+  ~UnCoeur() { sched_setaffinity(0, sizeof avant_, &avant_); }
+
+ private:
+  cpu_set_t avant_;
+};
+
+}  // namespace
+
+// A save folder with room for part of the batch: on every core, save all
+// saves exactly what it saves held to one core (one save after the other),
+// with the same names, marks, counters and box; with captures of one size,
+// and with a larger first one, which the others would overtake.
+TEST_F(EnregistrerToutLot, ShortOfRoomStopsWhereOneCoreStops) {
+  struct Case {
+    const char* format;
+    int savOk;
+  } cases[] = {{"bmp", -1}, {"jpg", -1}, {"png", -1}, {"jpg", 3}};
+  mainwin::setMontrerOptions([] {});
+  struct Limite {
+    explicit Limite(qint64 octets) { platform::testing::limitStagingRoom(octets); }
+    ~Limite() { platform::testing::limitStagingRoom(-1); }
+  };
+  for (const Case& c : cases)
+    for (const bool egales : {true, false}) {
+      SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.savOk) + (egales ? " equal" : " larger first"));
+      // Room for the files of five captures and half of the sixth.
+      Lot(egales);
+      int savOk = c.savOk;
+      m->EnregistrerTout(savOk, 1, c.format);
+      ASSERT_EQ(m->NbSauves, 12);
+      qint64 place = 0;
+      for (int i = 1; i <= 6; ++i) {
+        qint64 taille = QFileInfo(gTabSauv[i]).size();
+        if (c.savOk == 3) taille += QFileInfo(NomNumero(i, "bmp")).size();
+        place += i < 6 ? taille : taille / 2;
+      }
+
+      const auto etat = [&](bool unCoeur) {
+        Lot(egales);
+        testenv::dialogs().expectMsgBox("", vb::vbOK);
+        int savOk = c.savOk;
+        {
+          Limite limite(place);
+          std::optional<UnCoeur> coeur;
+          if (unCoeur) {
+            coeur.emplace();
+            EXPECT_EQ(QThread::idealThreadCount(), 1);
+          }
+          m->EnregistrerTout(savOk, 1, c.format);
+        }
+        testenv::dialogs().verify();
+        QStringList e{"savOk " + QString::number(savOk), "NbSauves " + QString::number(m->NbSauves),
+                      "gNumSauv " + QString::number(gNumSauv), "NomFinal " + m->NomFinal,
+                      "PictSave " + QString::number(m->PictSave.Visible()),
+                      "box " + testenv::dialogs().shown().back().text};
+        for (int i = 1; i <= 12; ++i) e << QString::number(i) + " " + gTabSauv[i] + " " + QString::number(Marquee(i));
+        e << Fichiers(gRepSauve);
+        return e.join("\n");
+      };
+      const QString unCoeur = etat(true);
+      EXPECT_TRUE(unCoeur.contains("NbSauves 5\n")) << unCoeur.toStdString();
+      EXPECT_TRUE(unCoeur.contains("\nbox " + gLng117 + "\nNo space left on the disk\n") ||
+                  unCoeur.contains("\nbox " + gLng190 + '\r' + NomNumero(6, "bmp") + " !\rStatus Code= 7\n"))
+          << unCoeur.toStdString();
+      EXPECT_EQ(etat(false), unCoeur);
+    }
+  mainwin::setMontrerOptions({});
 }
 
 // A failure in the middle: the one message of that capture (not of a later
@@ -351,8 +501,10 @@ TEST_F(EnregistrerToutLot, AFailureStopsWhereOneSaveAfterTheOtherStops) {
       else Illisible(Bitmap(i));
     }
     const QString ext = QString(c.format);
-    if (c.manquant) testenv::dialogs().expectMsgBox(gLng117, vb::vbOK);
-    else testenv::dialogs().expectMsgBox(gLng190 + '\r' + Bitmap(5) + " !", vb::vbOK);
+    // The box names the file the capture was to be converted from in the save
+    // folder, and a failed copy says why.
+    if (c.manquant) testenv::dialogs().expectMsgBox(gLng117 + "\n" + QString::fromLocal8Bit(std::strerror(ENOENT)), vb::vbOK);
+    else testenv::dialogs().expectMsgBox(gLng190 + '\r' + NomNumero(5, "bmp") + " !\rStatus Code= 13", vb::vbOK);
     const int optionsAvant = options;
 
     int savOk = c.savOk;
