@@ -10,7 +10,7 @@
 namespace platform {
 
 size_t runInOrder(size_t count, const std::function<void(size_t)>& prepare,
-                  const std::function<bool(size_t)>& finish) {
+                  const std::function<bool(size_t)>& finish, const std::atomic<bool>* stop) {
   std::mutex mutex;
   std::vector<char> prepared(count, 0);
   size_t next = 0;        // the next prepare to hand out
@@ -20,7 +20,7 @@ size_t runInOrder(size_t count, const std::function<void(size_t)>& prepare,
 
   auto worker = [&] {
     std::unique_lock lock(mutex);
-    while (!stopped && next < count) {
+    while (!stopped && next < count && !(stop && *stop)) {
       const size_t i = next++;
       lock.unlock();
       prepare(i);
