@@ -38,6 +38,15 @@ class DropInput : public QObject {
       case QEvent::TouchUpdate:
       case QEvent::TouchEnd:
         return true;
+      case QEvent::MouseMove:
+      case QEvent::Enter:
+      case QEvent::Leave:
+      case QEvent::HoverMove:
+      case QEvent::HoverEnter:
+      case QEvent::HoverLeave:
+        // Moves run no handler either (one over the Collection window docks
+        // it); the next move afterwards tells Qt what lies under the pointer.
+        return true;
       case QEvent::Close:
         // The window stays: its close request is refused, not queued.
         event->ignore();
