@@ -13,7 +13,8 @@
 // - BM_Alive/gif_creation: the same from the GIF maker's load to its preview:
 //   the conversion, "Create the GIF" and the first GIF_PREVIEW_S seconds
 //   (default 10) of the animated preview; with the resident memory before the
-//   click on "Create the GIF", after the creation and after the preview.
+//   load, before the click on "Create the GIF", after the creation and after
+//   the preview, and the UI thread's longest stall while the preview plays.
 //
 // Runs on $DISPLAY (Xvfb with openbox). The list sizes come from the
 // environment: BATCH_CAPTURES (default 200), GIF_CAPTURES (default 50).
@@ -37,6 +38,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -265,7 +267,7 @@ void BM_Alive_GifCreation(benchmark::State& state) {
   gGifDepuisCapt = true;
   SansBoites sansBoites;
   vb::setDialogService(&sansBoites);
-  double avant = 0, apres = 0, fin = 0, arretMax = 0;
+  double charge = 0, avant = 0, apres = 0, fin = 0, arretMax = 0, gifMo = 0;
   bool cree = false;
   Latences l;
   std::atomic<unsigned long> fenetre{gMain->widget()->winId()};
@@ -274,6 +276,7 @@ void BM_Alive_GifCreation(benchmark::State& state) {
       state,
       [&] {
         oublierSauvegardes();
+        charge = residentMo();
         gifmaker::FrmGifAnim& f = gifmaker::frmGifAnim();  // loading converts the captures
         pause(fenetre, l);
         f.Show();
@@ -283,6 +286,7 @@ void BM_Alive_GifCreation(benchmark::State& state) {
         f.CdeCreGif_Click();
         apres = residentMo();
         cree = f.CdeUplGif.Enabled() && f.WebBrowsgif.playing();
+        gifMo = double(QFileInfo(f.CheminGif).size()) / (1024.0 * 1024.0);
         // The UI thread's longest stall while the preview plays: the gap
         // between ticks of a 5 ms timer.
         apercu = Horloge::now();
@@ -314,10 +318,13 @@ void BM_Alive_GifCreation(benchmark::State& state) {
   state.counters["preview_ping_max_ms"] = maxDepuis(l.ping, l.tPing);
   state.counters["preview_expose_max_ms"] = maxDepuis(l.expose, l.tExpose);
   state.counters["preview_ui_stall_max_ms"] = arretMax;
+  state.counters["gif_mb"] = gifMo;
+  state.counters["rss_before_load_mb"] = charge;
   state.counters["rss_before_create_mb"] = avant;
   state.counters["rss_after_create_mb"] = apres;
   state.counters["rss_after_preview_mb"] = fin;
-  state.counters["rss_after_over_before"] = avant > 0 ? apres / avant : -1;
+  state.counters["rss_after_create_over_before_create"] = avant > 0 ? apres / avant : -1;
+  state.counters["rss_after_create_over_before_load"] = charge > 0 ? apres / charge : -1;
   oublierSauvegardes();
 }
 

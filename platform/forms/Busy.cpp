@@ -9,6 +9,8 @@
 
 #include "platform/Hold.h"
 
+#include <malloc.h>
+
 #include <exception>
 #include <memory>
 
@@ -97,6 +99,9 @@ void RunHeld(const std::function<void()>& work) {
     }
   } restore{pointer};
   runOffThread(work);
+  // The batch's threads leave what their pictures freed in their malloc
+  // arenas (hundreds of MB after 4K captures): back to the system.
+  ::malloc_trim(0);
 }
 
 }  // namespace vb
