@@ -10,6 +10,11 @@
 //   slowest answers (goal: at most 250 ms each).
 // - BM_Alive/gif_maker: the same while the GIF maker loads in capture mode,
 //   converting 3840 x 2160 captures to single-frame GIFs.
+// - BM_Alive/gif_creation: the same from the GIF maker's load to its preview:
+//   the conversion, "Create the GIF" and the first GIF_PREVIEW_S seconds
+//   (default 10) of the animated preview; with the resident memory before the
+//   load, before the click on "Create the GIF", after the creation and after
+//   the preview, and the UI thread's longest stall while the preview plays.
 //
 // Runs on $DISPLAY (Xvfb with openbox). The list sizes come from the
 // environment: BATCH_CAPTURES (default 200), GIF_CAPTURES (default 50).
@@ -18,6 +23,8 @@
 #include "bench/MainWindowBench.h"
 #include "platform/X11Display.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/Runtime.h"
 #include "tests/support/WmProbe.h"
 #include "velistrom/core/GlobCapt.h"
 #include "velistrom/core/GlobMain.h"
@@ -31,14 +38,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -129,21 +139,50 @@ void BM_SaveAll(benchmark::State& state) {
   oublierSauvegardes();
 }
 
+using Horloge = std::chrono::steady_clock;
+
 struct Latences {
   std::vector<double> ping, expose;
   int sansReponse = 0;
+  std::vector<Horloge::time_point> tPing, tExpose;  // when each answer came
+  std::atomic<unsigned long> enCours{0};             // the window being asked, 0 between questions
 };
 
-// The window manager's questions, one after the other, until fin.
-void sonder(unsigned long fenetre, const std::atomic<bool>& fin, std::atomic<bool>& fini, Latences& l) {
+// The window manager's questions, one after the other, until fin; to the
+// window fenetre names at the time, none while it is 0.
+void sonder(const std::atomic<unsigned long>& fenetre, const std::atomic<bool>& fin, std::atomic<bool>& fini,
+            Latences& l) {
   testsupport::WmProbe wm;
   while (wm.ok() && !fin) {
-    if (auto p = wm.ping(fenetre, 5000)) l.ping.push_back(*p);
-    else ++l.sansReponse;
-    if (auto e = wm.expose(fenetre, 40, 40, 64, 64, 5000)) l.expose.push_back(*e);
-    else ++l.sansReponse;
+    l.enCours = 0;
+    const unsigned long w = fenetre;
+    if (w == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    l.enCours = w;
+    if (auto p = wm.ping(w, 5000)) {
+      l.ping.push_back(*p);
+      l.tPing.push_back(Horloge::now());
+    } else {
+      ++l.sansReponse;
+    }
+    if (auto e = wm.expose(w, 40, 40, 64, 64, 5000)) {
+      l.expose.push_back(*e);
+      l.tExpose.push_back(Horloge::now());
+    } else {
+      ++l.sansReponse;
+    }
   }
+  l.enCours = 0;
   fini = true;
+}
+
+// Stops asking (the program's own loop answers the question under way) and
+// returns once the probe waits.
+void pause(std::atomic<unsigned long>& fenetre, const Latences& l) {
+  fenetre = 0;
+  while (l.enCours != 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 void rapporter(benchmark::State& state, Latences& l) {
@@ -161,13 +200,18 @@ void rapporter(benchmark::State& state, Latences& l) {
   state.counters["unanswered"] = l.sansReponse;
 }
 
-// Runs travail on the UI thread while the probe asks the main window.
-void vivant(benchmark::State& state, const std::function<void()>& travail) {
+// Runs travail on the UI thread while the probe asks the main window, or the
+// window *fenetre names when given (travail may change it).
+void vivant(benchmark::State& state, const std::function<void()>& travail, Latences* latences = nullptr,
+            std::atomic<unsigned long>* fenetre = nullptr) {
   if (!platform::x11Display()) return state.SkipWithError("no X display ($DISPLAY)");
-  Latences l;
+  Latences propres;
+  Latences& l = latences ? *latences : propres;
+  std::atomic<unsigned long> principale{gMain->widget()->winId()};
   for (auto _ : state) {
     std::atomic<bool> fin{false}, fini{false};
-    std::thread sonde(sonder, gMain->widget()->winId(), std::cref(fin), std::ref(fini), std::ref(l));
+    std::thread sonde(sonder, std::cref(fenetre ? *fenetre : principale), std::cref(fin), std::ref(fini),
+                      std::ref(l));
     travail();
     fin = true;
     // The question under way is answered by the program's own loop.
@@ -197,6 +241,93 @@ void BM_Alive_GifMaker(benchmark::State& state) {
   });
 }
 
+// Resident memory of the process, MB.
+double residentMo() {
+  QFile statm("/proc/self/statm");
+  if (!statm.open(QIODevice::ReadOnly)) return -1;
+  const QList<QByteArray> champs = statm.readAll().split(' ');
+  return champs.size() > 1 ? champs[1].toDouble() * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : -1;
+}
+
+// Every box answered at once with its first button, as a user who reads nothing.
+class SansBoites : public vb::DialogService {
+ public:
+  int msgBox(const QString&, int, const QString&) override { return vb::vbOK; }
+  std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+  std::optional<QString> fileDialog(int, const vb::CommonDialog&) override { return {}; }
+  bool printerDialog(vb::CommonDialog&) override { return false; }
+};
+
+// From the GIF maker's load to its preview. The probe asks the main window
+// until the GIF maker shows, then the GIF maker, which covers it (a covered
+// window gets no expose); it waits while the GIF maker maps and unmaps.
+void BM_Alive_GifCreation(benchmark::State& state) {
+  const QImage quatreK = benchfix::desktopFixture().scaled(3840, 2160);
+  if (!liste(quatreK, depuisEnv("GIF_CAPTURES", 50))) return state.SkipWithError("no list");
+  gGifDepuisCapt = true;
+  SansBoites sansBoites;
+  vb::setDialogService(&sansBoites);
+  double charge = 0, avant = 0, apres = 0, fin = 0, arretMax = 0, gifMo = 0;
+  bool cree = false;
+  Latences l;
+  std::atomic<unsigned long> fenetre{gMain->widget()->winId()};
+  Horloge::time_point apercu;
+  vivant(
+      state,
+      [&] {
+        oublierSauvegardes();
+        charge = residentMo();
+        gifmaker::FrmGifAnim& f = gifmaker::frmGifAnim();  // loading converts the captures
+        pause(fenetre, l);
+        f.Show();
+        (void)QTest::qWaitForWindowExposed(f.widget(), 5000);
+        fenetre = f.widget()->winId();
+        avant = residentMo();
+        f.CdeCreGif_Click();
+        apres = residentMo();
+        cree = f.CdeUplGif.Enabled() && f.WebBrowsgif.playing();
+        gifMo = double(QFileInfo(f.CheminGif).size()) / (1024.0 * 1024.0);
+        // The UI thread's longest stall while the preview plays: the gap
+        // between ticks of a 5 ms timer.
+        apercu = Horloge::now();
+        Horloge::time_point dernier = apercu;
+        QTimer montre;
+        QObject::connect(&montre, &QTimer::timeout, [&] {
+          const Horloge::time_point t = Horloge::now();
+          arretMax = std::max(arretMax, std::chrono::duration<double, std::milli>(t - dernier).count());
+          dernier = t;
+        });
+        montre.start(5);
+        vb::Wait(depuisEnv("GIF_PREVIEW_S", 10));
+        montre.stop();
+        fin = residentMo();
+        pause(fenetre, l);
+        vb::Unload(f);
+        QTest::qWait(200);  // the main window uncovered before it is asked again
+        fenetre = gMain->widget()->winId();
+      },
+      &l, &fenetre);
+  vb::setDialogService(nullptr);
+  if (!cree) state.SkipWithError("no GIF created and playing");
+  auto maxDepuis = [&](const std::vector<double>& v, const std::vector<Horloge::time_point>& t) {
+    double m = -1;
+    for (size_t i = 0; i < v.size() && i < t.size(); ++i)
+      if (t[i] >= apercu) m = std::max(m, v[i]);
+    return m;
+  };
+  state.counters["preview_ping_max_ms"] = maxDepuis(l.ping, l.tPing);
+  state.counters["preview_expose_max_ms"] = maxDepuis(l.expose, l.tExpose);
+  state.counters["preview_ui_stall_max_ms"] = arretMax;
+  state.counters["gif_mb"] = gifMo;
+  state.counters["rss_before_load_mb"] = charge;
+  state.counters["rss_before_create_mb"] = avant;
+  state.counters["rss_after_create_mb"] = apres;
+  state.counters["rss_after_preview_mb"] = fin;
+  state.counters["rss_after_create_over_before_create"] = avant > 0 ? apres / avant : -1;
+  state.counters["rss_after_create_over_before_load"] = charge > 0 ? apres / charge : -1;
+  oublierSauvegardes();
+}
+
 void preparer() {
   gDossier = std::make_unique<QTemporaryDir>();
   gRepCapt = gDossier->path() + "/tempocapt";
@@ -218,6 +349,7 @@ void preparer() {
 BENCHMARK(BM_SaveAll)->ArgName("one_core")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Alive_SaveAll)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Alive_GifMaker)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Alive_GifCreation)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   return benchfix::runBenchmarks(argc, argv, preparer, [] {

@@ -10,6 +10,7 @@ namespace platform {
 namespace {
 
 int g_holds = 0;
+std::atomic<bool> g_abandoned{false};
 
 std::vector<std::function<void()>>& waiting() {
   static std::vector<std::function<void()>> w;
@@ -26,7 +27,15 @@ bool afterHold(std::function<void()> f) {
   return true;
 }
 
-Hold::Hold() { ++g_holds; }
+void abandonHeldWork() {
+  if (g_holds > 0) g_abandoned = true;
+}
+
+const std::atomic<bool>& heldWorkAbandoned() { return g_abandoned; }
+
+Hold::Hold() {
+  if (g_holds++ == 0) g_abandoned = false;
+}
 
 Hold::~Hold() {
   if (--g_holds > 0) return;

@@ -3,6 +3,7 @@
 // work (painting, answering the window manager), none of the program's own
 // handlers may run, so nothing changes what the work reads. Those that come
 // due meanwhile ask to run afterwards. UI thread only.
+#include <atomic>
 #include <functional>
 
 namespace platform {
@@ -14,6 +15,12 @@ bool holding();
 // loop, in the order asked) and returns true, so the caller does nothing now.
 // Outside a hold: false, and f is dropped.
 bool afterHold(std::function<void()> f);
+
+// A quit during a hold: work that may be cut short (the GIF maker's) checks
+// this flag between its steps and stops; work whose result the quit needs
+// (save all) does not look. Cleared when the next outermost hold begins.
+void abandonHeldWork();
+const std::atomic<bool>& heldWorkAbandoned();
 
 // A hold for the life of the object (holds nest).
 class Hold {

@@ -16,7 +16,7 @@ std::atomic<bool> gRefuseThreads{false};
 }  // namespace
 
 size_t runInOrder(size_t count, const std::function<void(size_t)>& prepare,
-                  const std::function<bool(size_t)>& finish) {
+                  const std::function<bool(size_t)>& finish, const std::atomic<bool>* stop) {
   const size_t threads = std::min(count, size_t(std::max(1, QThread::idealThreadCount())));
   std::mutex mutex;
   std::condition_variable moved;  // a finish went on, or the batch stopped
@@ -28,10 +28,11 @@ size_t runInOrder(size_t count, const std::function<void(size_t)>& prepare,
 
   auto worker = [&] {
     std::unique_lock lock(mutex);
+    const auto over = [&] { return stopped || next >= count || (stop && *stop); };
     for (;;) {
       // Staged work waits for its finish: no more of it than there are threads.
-      moved.wait(lock, [&] { return stopped || next >= count || next < finished + threads; });
-      if (stopped || next >= count) break;
+      moved.wait(lock, [&] { return over() || next < finished + threads; });
+      if (over()) break;
       const size_t i = next++;
       lock.unlock();
       prepare(i);

@@ -1,6 +1,7 @@
 #pragma once
 // A batch split over every core the process may use, its results taken in
 // order.
+#include <atomic>
 #include <cstddef>
 #include <functional>
 
@@ -14,11 +15,12 @@ namespace platform {
 // so a batch that writes holds no more of it at once than that. A finish that
 // returns false ends the batch there: no later finish runs, and no later
 // prepare starts (those under way complete). An empty finish always goes on.
-// Where the system gives fewer threads (its process limit), the batch runs on
-// those it gave, the calling one at least. Returns the number of finishes that
-// returned true. Both run on worker threads: they must not touch widgets.
+// Once *stop is set no further prepare is handed out. Where the system gives
+// fewer threads (its process limit), the batch runs on those it gave, the
+// calling one at least. Returns the number of finishes that returned true.
+// Both run on worker threads: they must not touch widgets.
 size_t runInOrder(size_t count, const std::function<void(size_t)>& prepare,
-                  const std::function<bool(size_t)>& finish = {});
+                  const std::function<bool(size_t)>& finish = {}, const std::atomic<bool>* stop = nullptr);
 
 namespace testing {
 // Every new thread of runInOrder and vb::RunBusy fails to start, as at the

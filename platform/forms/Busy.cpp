@@ -11,6 +11,8 @@
 #include "platform/Log.h"
 #include "platform/Parallel.h"
 
+#include <malloc.h>
+
 #include <exception>
 #include <memory>
 
@@ -39,6 +41,15 @@ class DropInput : public QObject {
       case QEvent::TouchBegin:
       case QEvent::TouchUpdate:
       case QEvent::TouchEnd:
+        return true;
+      case QEvent::MouseMove:
+      case QEvent::Enter:
+      case QEvent::Leave:
+      case QEvent::HoverMove:
+      case QEvent::HoverEnter:
+      case QEvent::HoverLeave:
+        // Moves run no handler either (one over the Collection window docks
+        // it); the next move afterwards tells Qt what lies under the pointer.
         return true;
       case QEvent::Close:
         // The window stays: its close request is refused, not queued.
@@ -98,6 +109,9 @@ void RunHeld(const std::function<void()>& work) {
     }
   } restore{pointer};
   runOffThread(work);
+  // The batch's threads leave what their pictures freed in their malloc
+  // arenas (hundreds of MB after 4K captures): back to the system.
+  ::malloc_trim(0);
 }
 
 }  // namespace vb

@@ -500,6 +500,17 @@ void Form::awaitFrame() {
 
 void Form::onActivated() {
   if (!live() || g_lastActive == this) return;
+  // During a hold the window system has its say at once, the handlers theirs
+  // afterwards, once, for the form active then.
+  if (platform::holding()) {
+    static bool waits = false;
+    if (!waits)
+      waits = platform::afterHold([] {
+        waits = false;
+        if (auto* w = dynamic_cast<Widget*>(QApplication::activeWindow())) w->form_->onActivated();
+      });
+    return;
+  }
   Form* prev = g_lastActive;
   g_lastActive = this;
   if (prev && prev->live()) prev->Form_Deactivate();
@@ -967,9 +978,14 @@ int g_watchPipe[2] = {-1, -1};
 std::atomic<int> g_untakenSignal{0};  // a quit signal the UI thread has not taken yet
 
 // The session end of a signal or of the session manager; one that comes while
-// the program holds still (a save under way) runs once the hold is over.
+// the program holds still (a save under way) runs once the hold is over. Work
+// that may be cut short stops for it: waiting risks the session killing the
+// program before the captures are saved.
 void sessionEnds(bool quitLoop) {
-  if (platform::afterHold([quitLoop] { sessionEnds(quitLoop); })) return;
+  if (platform::afterHold([quitLoop] { sessionEnds(quitLoop); })) {
+    platform::abandonHeldWork();
+    return;
+  }
   EndSession();
   if (quitLoop && g_running) QCoreApplication::exit(0);
 }

@@ -6,14 +6,106 @@
 #include <QLabel>
 #include <QMovie>
 
+#include <QTimer>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace vb {
 
 namespace {
 QLabel* label(QWidget* w) { return static_cast<QLabel*>(w); }
 }  // namespace
+
+// An animation larger than its room: decoding a 4K frame and scaling it takes
+// the UI thread for 100 ms, so a thread of its own decodes each frame, scales
+// it to the size shown and hands it over one ahead; the UI thread only shows
+// it when its time comes. No full-size frame outlives its decoding.
+class ScaledPlayer : public QObject {
+ public:
+  ScaledPlayer(const QByteArray& bytes, QSize shown, QLabel* label) : label_(label) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      due_ = true;
+      showNext();
+    });
+    thread_ = std::thread([this, bytes, shown] {
+      decode(bytes, shown);
+      running_ = false;
+    });
+  }
+  ~ScaledPlayer() override {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    ready_.notify_all();
+    thread_.join();
+  }
+  QImage current() const { return current_; }
+  bool running() const { return running_; }
+
+ private:
+  struct Frame {
+    QImage image;
+    int delay;
+  };
+
+  // Worker thread: every frame in turn, from the first again while the GIF loops.
+  void decode(const QByteArray& bytes, QSize shown) {
+    for (;;) {
+      QBuffer buffer;
+      buffer.setData(bytes);
+      buffer.open(QIODevice::ReadOnly);
+      QImageReader reader(&buffer);
+      reader.setScaledSize(shown);
+      int read = 0;
+      for (QImage image = reader.read(); !image.isNull(); image = reader.read()) {
+        ++read;
+        Frame frame{std::move(image), reader.nextImageDelay()};
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return stop_ || !next_; });
+        if (stop_) return;
+        next_ = std::move(frame);
+        lock.unlock();
+        QMetaObject::invokeMethod(this, [this] { showNext(); }, Qt::QueuedConnection);
+      }
+      if (read == 0 || reader.loopCount() == 0) return;
+    }
+  }
+
+  // UI thread: the next frame once the one shown has had its time.
+  void showNext() {
+    if (!due_) return;
+    std::optional<Frame> frame;
+    {
+      std::lock_guard lock(mutex_);
+      frame.swap(next_);
+    }
+    if (!frame) return;  // shown as soon as it is decoded
+    ready_.notify_all();
+    current_ = std::move(frame->image);
+    label_->setPixmap(QPixmap::fromImage(current_));
+    due_ = false;
+    timer_.start(std::max(frame->delay, 10));
+  }
+
+  QLabel* label_;
+  QTimer timer_;
+  QImage current_;
+  bool due_ = true;
+  std::atomic<bool> running_{true};
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::optional<Frame> next_;
+  bool stop_ = false;
+  std::thread thread_;
+};
 
 GifView::GifView(Container& parent, const QString& name) : Control(parent, name, new QLabel, false) {
   auto* l = label(widget());
@@ -23,6 +115,7 @@ GifView::GifView(Container& parent, const QString& name) : Control(parent, name,
 }
 
 GifView::~GifView() {
+  player_.reset();
   if (auto* l = label(widget())) l->setMovie(nullptr);
 }
 
@@ -41,6 +134,8 @@ void GifView::show_() {
   auto* l = label(widget());
   l->setMovie(nullptr);
   movie_.reset();
+  player_.reset();
+  playerFrames_ = 0;
   still_ = QImage();
   l->clear();
   if (bytes_.isEmpty()) return;
@@ -51,11 +146,15 @@ void GifView::show_() {
   auto movie = std::make_unique<QMovie>(buffer);
   buffer->setParent(movie.get());
   if (movie->isValid() && movie->frameCount() != 1) {
-    movie_ = std::move(movie);
     QBuffer header(&bytes_);
     header.open(QIODevice::ReadOnly);
     const QSize natural = QImageReader(&header).size();
-    if (fitted_(natural) != natural) movie_->setScaledSize(fitted_(natural));
+    if (fitted_(natural) != natural) {
+      playerFrames_ = movie->frameCount();
+      player_ = std::make_unique<ScaledPlayer>(bytes_, fitted_(natural), l);
+      return;
+    }
+    movie_ = std::move(movie);
     l->setMovie(movie_.get());
     movie_->start();
     return;
@@ -84,15 +183,19 @@ QSize GifView::fitted_(QSize natural) const {
 
 int GifView::frameCount() const {
   if (movie_) return movie_->frameCount();
+  if (player_) return playerFrames_;
   return still_.isNull() ? 0 : 1;
 }
 
 QImage GifView::currentImage() const {
   if (movie_) return movie_->currentImage();
+  if (player_) return player_->current();
   return still_.isNull() ? QImage() : label(widget())->pixmap().toImage();
 }
 
-bool GifView::playing() const { return movie_ && movie_->state() == QMovie::Running; }
+bool GifView::playing() const {
+  return (movie_ && movie_->state() == QMovie::Running) || (player_ && player_->running());
+}
 
 std::unique_ptr<ArrayElement> GifView::cloneForArray_(ArrayElement*) const {
   auto c = std::make_unique<GifView>(container_, Name());

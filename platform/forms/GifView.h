@@ -1,6 +1,7 @@
 #pragma once
 // The web-browser control where it only shows pictures: an animated GIF plays
-// (QMovie), any other picture shows still, at the top left of the control.
+// (QMovie; one larger than its room decoded at the size shown on a thread of
+// its own), any other picture shows still, at the top left of the control.
 #include "platform/forms/Controls.h"
 
 #include <QImage>
@@ -12,6 +13,8 @@
 class QMovie;
 
 namespace vb {
+
+class ScaledPlayer;
 
 class GifView : public Control {
  public:
@@ -45,6 +48,8 @@ class GifView : public Control {
   QSize fitWithin_;  // twips; empty: no limit
   QByteArray bytes_;
   std::unique_ptr<QMovie> movie_;
+  std::unique_ptr<ScaledPlayer> player_;
+  int playerFrames_ = 0;
   QImage still_;
 };
 

@@ -9,8 +9,10 @@
 #include <climits>
 
 #include "common/HoteImage.h"
+#include "platform/Hold.h"
 #include "platform/Shell.h"
 #include "platform/forms/App.h"
+#include "platform/forms/Busy.h"
 #include "platform/forms/Error.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
@@ -213,6 +215,8 @@ void FrmGifAnim::ChargementCaptures() {
   // A capture that cannot be converted is reported here, its frame at creation.
   Conversion::ConvImages(conversions, Conversion::FormatGif, 0);
   setMousePointer(vb::vbDefault);
+  // Cut short by a quit: the session end is next, nothing to show.
+  if (platform::heldWorkAbandoned()) return;
   vb::DoEvents();
   if (NbImages > 0) {
     MesurePremiere(TabImagesGif[size_t(NbImages - 1)]);
@@ -307,14 +311,22 @@ void FrmGifAnim::CdeCreGif_Click() {
   }
   CheminGif = "0";
   CheminGif = NomGifAnime(gRepSauve, vb::TimeText());
-  const ResultatCreation r = CreeGifAnime(Trames(), Slider1.Value() * 10, Chkloop.Value() == 1,
-                                          ChkAR.Value() == 1, CheminGif);
+  // Off the UI thread, the windows alive; the boxes follow here, in order.
+  ResultatCreation r;
+  const QStringList trames = Trames();
+  const int delai = Slider1.Value() * 10;
+  const bool boucle = Chkloop.Value() == 1, allerRetour = ChkAR.Value() == 1;
+  const QString chemin = CheminGif;
+  vb::RunHeld([&] { r = CreeGifAnime(trames, delai, boucle, allerRetour, chemin, &platform::heldWorkAbandoned()); });
   setMousePointer(vb::vbArrow);
 
   const QString fautive = r.trame >= 0 ? "\r\n" + TabImagesGif[size_t(r.trame)] : QString();
   switch (r.etat) {
     case ResultatCreation::Ok:
       break;
+    case ResultatCreation::Abandonnee:
+      // A quit came: the session end is next.
+      return;
     case ResultatCreation::TrameIllisible:
       vb::MsgBox(gLng225 + fautive, vb::vbCritical);
       return;

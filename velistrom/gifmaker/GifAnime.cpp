@@ -75,10 +75,17 @@ QString NomGifAnime(const QString& dossier, const QString& heure) {
 }
 
 ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle, bool allerRetour,
-                              const QString& sortie) {
+                              const QString& sortie, const std::atomic<bool>* arret) {
   ResultatCreation r;
+  auto abandon = [&] {
+    if (!arret || !*arret) return false;
+    r = ResultatCreation{};
+    r.etat = ResultatCreation::Abandonnee;
+    return true;
+  };
   std::vector<TrameGif> reconditionnees(size_t(trames.size()));
   for (int i = 0; i < trames.size(); ++i) {
+    if (abandon()) return r;
     r.trame = i;
     QFile f(trames[i]);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -95,6 +102,7 @@ ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle,
     r.etat = etatDe(RepackGif(octets, delai, reconditionnees[size_t(i)]));
     if (r.etat != ResultatCreation::Ok) return r;
   }
+  if (abandon()) return r;
   r.trame = -1;
   r.ecran = EcranDesTrames(reconditionnees);
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <vector>
 
 #include "velistrom/gifmaker/GifRepack.h"
@@ -43,7 +44,8 @@ struct ResultatCreation {
     EnteteInvalide,
     Tronquee,
     SansCouleurs,
-    EcritureImpossible  // the output cannot be written; `message` says why
+    EcritureImpossible, // the output cannot be written; `message` says why
+    Abandonnee          // *arret was set: nothing written
   };
   Etat etat = Ok;
   int trame = -1;  // index in the frame list of the frame at fault
@@ -53,8 +55,9 @@ struct ResultatCreation {
 
 // Reads and re-packs every frame file, then writes the animation to `sortie`
 // (an existing file is replaced). On any failure nothing is left at `sortie`
-// beyond what was there before. `delai` is in hundredths of a second.
+// beyond what was there before. `delai` is in hundredths of a second. Once
+// *arret is set (checked between frames) the creation ends writing nothing.
 ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle, bool allerRetour,
-                              const QString& sortie);
+                              const QString& sortie, const std::atomic<bool>* arret = nullptr);
 
 }  // namespace gifmaker

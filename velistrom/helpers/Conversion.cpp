@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "platform/Hold.h"
 #include "platform/Imaging.h"
 #include "platform/Parallel.h"
 #include "platform/forms/Busy.h"
@@ -65,15 +66,18 @@ std::vector<bool> ConvImages(const std::vector<std::pair<QString, QString>>& pai
                              int quality) {
   std::vector<platform::ImageStatus> statuses(pairs.size(), platform::ImageStatus::GenericError);
   vb::RunHeld([&] {
-    platform::runInOrder(pairs.size(), [&](size_t i) {
-      statuses[i] = Convertir(pairs[i].first, pairs[i].second, format, quality);
-    });
+    platform::runInOrder(
+        pairs.size(),
+        [&](size_t i) { statuses[i] = Convertir(pairs[i].first, pairs[i].second, format, quality); }, {},
+        &platform::heldWorkAbandoned());
   });
 
+  // Cut short by a quit, the batch shows no box: the session end comes next.
+  const bool abandonne = platform::heldWorkAbandoned();
   std::vector<bool> written;
   for (size_t i = 0; i < pairs.size(); ++i) {
     written.push_back(statuses[i] == platform::ImageStatus::Ok);
-    if (!written.back()) MontrerEchec(pairs[i].first, statuses[i]);
+    if (!written.back() && !abandonne) MontrerEchec(pairs[i].first, statuses[i]);
   }
   return written;
 }

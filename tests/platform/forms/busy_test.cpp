@@ -1,14 +1,17 @@
 // A batch the program holds still for (vb::RunHeld): the UI thread's loop goes
 // on meanwhile, but no timer ticks and no session end comes until the batch is
-// over; plain RunBusy lets the timers run.
+// over (work that looks for it stops early); plain RunBusy lets the timers run.
 #include "TestForms.h"
 #include "platform/Hold.h"
+#include "platform/Parallel.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Runtime.h"
 #include "tests/support/NoThreads.h"
 #include "tests/support/Wait.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 using namespace testforms;
 
@@ -139,6 +143,63 @@ TEST_F(Busy, NoThreadToBeHadRunsTheWorkHere) {
     EXPECT_TRUE(waitFor([&] { return apres > 0; }, 3000));
     f.tim.setEnabled(false);
   }
+}
+
+// A tick that came due during the batch runs once afterwards, at the time the
+// batch ended, however many came due; the next comes at its own time. On the
+// stepped clock, with an interval that no later tick hides.
+TEST_F(Busy, ATickDueDuringAHeldBatchRunsOnceAfterIt) {
+  const QDateTime debut(QDate(2026, 5, 6), QTime(8, 0));
+  vb::setSteppedClock(debut);
+  FormC& f = frmC();
+  std::vector<qint64> ticks;
+  f.tim.onTimer = [&] { ticks.push_back(debut.msecsTo(vb::Now())); };
+  f.tim.setInterval(1000);
+  f.tim.setEnabled(true);
+  std::atomic<bool> fait{false};
+  vb::RunHeld([&] {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] {
+      vb::stepClock(2500);
+      fait = true;
+    });
+    const QDeadlineTimer limite(10000);
+    while (!fait && !limite.hasExpired()) std::this_thread::yield();
+  });
+  EXPECT_TRUE(fait);
+  EXPECT_TRUE(ticks.empty());
+  EXPECT_TRUE(waitFor([&] { return !ticks.empty(); }, 3000)) << "the tick due during the batch was lost";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ticks, std::vector<qint64>{2500});
+  vb::stepClock(400);
+  EXPECT_EQ(ticks.size(), 1u);
+  vb::stepClock(100);
+  EXPECT_EQ(ticks, (std::vector<qint64>{2500, 3000}));
+  vb::Unload(f);
+  vb::setSteppedClock({});
+}
+
+// SIGTERM during work that may be cut short: no further step is handed out,
+// and the session end follows at once.
+TEST_F(Busy, AQuitCutsShortTheWorkThatLooksForIt) {
+  vb::installSessionEndHandlers();
+  frmA().Show();
+  constexpr size_t kPas = 20000;  // 1 ms each: seconds of work on any machine
+  std::atomic<size_t> faits{0};
+  vb::RunHeld([&] {
+    platform::runInOrder(
+        kPas,
+        [&](size_t i) {
+          if (i == 5) std::raise(SIGTERM);
+          ++faits;
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        {}, &platform::heldWorkAbandoned());
+  });
+  EXPECT_LT(faits, kPas / 4);
+  EXPECT_TRUE(platform::heldWorkAbandoned());
+  EXPECT_TRUE(waitFor([] { return log().contains("FormA.QueryUnload2"); }, 3000));
+  EXPECT_FALSE(frmA.isLoaded());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

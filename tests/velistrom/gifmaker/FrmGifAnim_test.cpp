@@ -141,7 +141,7 @@ TEST_F(GifMaker, FolderCreationFollowsTheListAndKeepsTheUsersFiles) {
 // The preview takes the new GIF's own screen (its largest frame width and
 // height) and the window grows from it; wherever it stood, the window then lies
 // within the screen. A GIF larger than the screen holds gets the room there is,
-// shown scaled down in it with its proportions kept.
+// shown scaled down in it with its proportions kept; every case plays.
 TEST_F(GifMaker, ThePreviewFollowsTheGifsScreenAndTheWindowStaysOnTheScreen) {
   const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
   const QSize over = free.size() + QSize(120, 80);
@@ -170,7 +170,13 @@ TEST_F(GifMaker, ThePreviewFollowsTheGifsScreenAndTheWindowStaysOnTheScreen) {
     testenv::dialogs().verify();
     EXPECT_EQ(f.WebBrowsgif.Width(), c.previewWidth);
     EXPECT_EQ(f.WebBrowsgif.Height(), c.previewHeight);
+    // Played at the size shown: the first frame, then the second.
+    ASSERT_TRUE(testsupport::waitFor([&] { return !f.WebBrowsgif.currentImage().isNull(); }, 5000));
+    const QImage premiere = f.WebBrowsgif.currentImage();
+    EXPECT_EQ(premiere.size(), c.shown);
+    EXPECT_TRUE(testsupport::waitFor([&] { return f.WebBrowsgif.currentImage() != premiere; }, 5000));
     EXPECT_EQ(f.WebBrowsgif.currentImage().size(), c.shown);
+    EXPECT_EQ(f.WebBrowsgif.frameCount(), 2);
     EXPECT_EQ(f.Width(), c.width);
     EXPECT_EQ(f.Height(), c.height);
     EXPECT_GE(f.Left(), screenLeft);

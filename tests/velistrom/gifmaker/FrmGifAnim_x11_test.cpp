@@ -63,6 +63,7 @@ TEST_F(GifMaker, TheWindowAndTheListsArrowsStayOnTheScreen) {
     testenv::dialogs().verify();
     EXPECT_TRUE(testsupport::waitFor(onScreen, 5000)) << "after the creation: " << why.toStdString();
     // The created GIF shows whole within its preview.
+    EXPECT_TRUE(testsupport::waitFor([&] { return !f.WebBrowsgif.currentImage().isNull(); }, 5000));
     const QSize shown = f.WebBrowsgif.currentImage().size();
     EXPECT_LE(shown.width() * 15, f.WebBrowsgif.Width());
     EXPECT_LE(shown.height() * 15, f.WebBrowsgif.Height());

@@ -145,3 +145,17 @@ TEST(GifAnime, AFailingFrameLeavesNoOutput) {
   EXPECT_EQ(r.etat, ResultatCreation::EcritureImpossible);
   EXPECT_FALSE(r.message.isEmpty());
 }
+
+// Stopped by a quit: nothing is named, an earlier file of that name stays.
+TEST(GifAnime, AStoppedCreationNamesNothing) {
+  QTemporaryDir dir;
+  const QString good = dir.filePath("good.gif");
+  ASSERT_TRUE(write(good, frameFile(4, 4, qRgb(1, 2, 3))));
+  const QString out = dir.filePath("animgif.gif");
+  ASSERT_TRUE(write(out, "earlier"));
+  const std::atomic<bool> arret{true};
+  const ResultatCreation r = CreeGifAnime({good, good}, 10, true, false, out, &arret);
+  EXPECT_EQ(r.etat, ResultatCreation::Abandonnee);
+  EXPECT_EQ(readFile(out), "earlier");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}

@@ -20,10 +20,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <functional>
+
+// Xlib last: its macros clash with Qt's and gtest's names.
+#include "tests/support/XProperty.h"
 
 namespace {
 
@@ -242,6 +246,67 @@ TEST_F(EndOfRunOnX, SessionEndSignalsSaveTheCapturesAndKeepTheirCopies) {
     EXPECT_EQ(run.captures(), captures) << "the temporary copies went";
     EXPECT_TRUE(run.boxes().isEmpty()) << run.boxes().join("\n").toStdString();
   }
+}
+
+// Where the program's window of this title stands (client area, screen
+// pixels), as another X client sees it; empty while it is not viewable.
+QRect windowOf(const QString& display, qint64 pid, const QString& title) {
+  Display* d = XOpenDisplay(display.toLocal8Bit().constData());
+  if (!d) return {};
+  QRect found;
+  for (Window w : testsupport::property32(d, DefaultRootWindow(d), "_NET_CLIENT_LIST")) {
+    const QList<unsigned long> owner = testsupport::property32(d, w, "_NET_WM_PID");
+    char* name = nullptr;
+    const bool named = XFetchName(d, w, &name) && name && title == QString::fromLocal8Bit(name);
+    if (name) XFree(name);
+    XWindowAttributes wa{};
+    if (owner.value(0) != quint64(pid) || !named || !XGetWindowAttributes(d, w, &wa) || wa.map_state != IsViewable)
+      continue;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    found = QRect(x, y, wa.width, wa.height);
+  }
+  XCloseDisplay(d);
+  return found;
+}
+
+// SIGTERM during the GIF maker's conversion of 20 captures: the conversion is
+// cut short, the session end saves the 20 captures and the program ends after
+// its notice; no animated GIF, whole or cut.
+TEST_F(EndOfRunOnX, ASessionEndCutsTheGifMakersConversionShort) {
+  ProgramRun run;
+  QProcess p;
+  ASSERT_TRUE(run.start(p, x.name())) << run.errors().toStdString();
+  ASSERT_TRUE(captureScreens(run, x.name(), 20)) << run.errors().toStdString();
+  const QString folder = run.appData + "/" + run.runFolders().value(0);
+  auto frames = [&] { return QDir(folder).entryList({"*.gif"}, QDir::Files).size(); };
+
+  // "Make a GIF" in the Collection window, docked by a move over what shows of it.
+  testsupport::XTestInput mouse(x.name());
+  ASSERT_TRUE(mouse.ok());
+  QRect collection;
+  ASSERT_TRUE(waitFor([&] { return !(collection = windowOf(x.name(), p.processId(), "Collection")).isEmpty(); }));
+  mouse.movePointer(QPoint(std::max(collection.right() - 2, 2), collection.center().y()));
+  ASSERT_TRUE(waitFor([&] {
+    collection = windowOf(x.name(), p.processId(), "Collection");
+    return collection.left() >= 0;
+  }));
+  mouse.click(collection.topLeft() + QPoint(90, 38));
+  ASSERT_TRUE(waitFor([&] { return frames() > 0; }, 20000)) << "the conversion did not start";
+
+  ::kill(pid_t(p.processId()), SIGTERM);
+  // The session end's notice shows once the 20 are saved: the frames are as
+  // the cut-short conversion left them.
+  ASSERT_TRUE(waitFor([&] { return run.saved().size() == 20; }, 20000)) << run.saved().join(", ").toStdString();
+  EXPECT_LT(frames(), 20) << "the conversion went on to its end";
+  ASSERT_TRUE(p.waitForFinished(60000)) << "the program did not end";
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
+  const QStringList saved = run.saved();
+  EXPECT_EQ(saved.size(), 20);
+  EXPECT_TRUE(saved.filter("animgif").isEmpty()) << saved.join(", ").toStdString();
+  EXPECT_TRUE(run.boxes().isEmpty()) << run.boxes().join("\n").toStdString();
 }
 
 // The data folder on a full disk when the quit stores the selection size: the
