@@ -8,7 +8,9 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +23,22 @@ int gOpenFault = 0;
 int gLinkFault = 0;
 
 WriteResult failed(WriteResult::Failure failure, int error) { return {failure, error ? error : EIO}; }
+
+// A settings file linked to a device would have the device node replaced.
+// False when something that is no regular file is in the destination's place
+// (a link is followed); otherwise *mode gets an existing file's permissions.
+bool writableAsRegularFile(const QString& path, std::optional<mode_t>* mode = nullptr) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return true;  // missing: made
+  if (!S_ISREG(st.st_mode)) {
+    qCInfo(lcSave) << "not writing" << path << ": not a regular file";
+    return false;
+  }
+  if (mode) *mode = st.st_mode & 07777;
+  return true;
+}
+
+WriteResult notRegular() { return {WriteResult::Failure::Open, WriteResult::kNotRegular}; }
 
 // Hands every byte to the file at once and remembers the first write the
 // system took only in part: a buffered device learns of it at a flush that
@@ -64,6 +82,7 @@ WriteResult fill(QFileDevice& file, const QString& path, const std::function<boo
 // QSaveFile writes beside the destination and renames into place on commit,
 // after waiting for the disk; a cancelled save removes its file.
 WriteResult writeSynced(const QString& path, const std::function<bool(QIODevice&)>& write) {
+  if (!writableAsRegularFile(path)) return notRegular();
   QSaveFile file(path);
   errno = 0;
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -115,7 +134,11 @@ bool nameUnnamedFile(int fd, const QByteArray& target) {
 // reader never sees part of the file and a failure leaves nothing. Where no
 // unnamed file can be made, or one cannot be named (no /proc, a refused link),
 // the synced write does it.
-WriteResult writeUnsynced(const QString& path, const std::function<bool(QIODevice&)>& write) {
+WriteResult writeUnsynced(const QString& given, const std::function<bool(QIODevice&)>& write) {
+  std::optional<mode_t> mode;
+  if (!writableAsRegularFile(given, &mode)) return notRegular();
+  // A link is written through, as the synced route does, not replaced.
+  const QString path = mode ? QFileInfo(given).canonicalFilePath() : given;
   const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
   int fd = -1;
   if (gOpenFault)
@@ -132,6 +155,7 @@ WriteResult writeUnsynced(const QString& path, const std::function<bool(QIODevic
     ::close(fd);
     return failed(WriteResult::Failure::Open, EBADF);
   }
+  if (mode) ::fchmod(fd, *mode);  // an existing file keeps its permissions, as with QSaveFile
   keepPrivate(file, path);
   if (const WriteResult r = fill(file, path, write); !r.ok()) return r;  // the file goes with its descriptor
   if (nameUnnamedFile(fd, QFile::encodeName(path))) return {};
@@ -144,7 +168,10 @@ WriteResult writeUnsynced(const QString& path, const std::function<bool(QIODevic
 
 }  // namespace
 
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
 QString WriteResult::reason() const {
+  if (error == kNotRegular) return notRegularReason();
   return failure == Failure::Open || failure == Failure::Write ? QString::fromLocal8Bit(std::strerror(error))
                                                                : QString();
 }
@@ -163,19 +190,22 @@ WriteResult appendFileWhole(const QString& path, const QByteArray& bytes) {
   // does not take is cut off again, which leaves the old bytes as they were.
   const QByteArray native = QFile::encodeName(path);
   const bool existed = QFileInfo::exists(path);
+  if (!writableAsRegularFile(path)) return notRegular();
   errno = 0;
-  // Without waiting: a FIFO in its place would wait for a reader.
+  // Without waiting: a FIFO put in its place since would wait for a reader.
   const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
-    qCInfo(lcSave) << "could not open" << path << "for appending:" << std::strerror(errno);
-    return failed(WriteResult::Failure::Open, errno);
+    const int error = errno;  // the log may change errno
+    qCInfo(lcSave) << "could not open" << path << "for appending:" << std::strerror(error);
+    return failed(WriteResult::Failure::Open, error);
   }
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return failed(WriteResult::Failure::Open, EINVAL);
+  if (::fstat(fd, &st) != 0) return failed(WriteResult::Failure::Open, errno);
+  if (!S_ISREG(st.st_mode)) return notRegular();
   if (!existed && inPrivateFolder(path)) ::fchmod(fd, 0600);
   const off_t before = ::lseek(fd, 0, SEEK_END);
   qint64 done = 0;

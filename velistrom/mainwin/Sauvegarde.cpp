@@ -1,6 +1,7 @@
 #include "velistrom/mainwin/Sauvegarde.h"
 
 #include "platform/FileWrite.h"
+#include "platform/Folders.h"
 #include "platform/forms/Runtime.h"
 #include "velistrom/mainwin/Flistimages.h"
 #include "velistrom/core/GlobCapt.h"
@@ -69,8 +70,10 @@ Cadre CadreImpression(bool ecranComplet, int largTwips, int hautTwips) {
 }
 
 QString CopierFichier(const QString& source, const QString& destination) {
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) return source + ": " + in.errorString();
+  // Copied piece by piece, of any size.
+  QFile in;
+  QString raison;
+  if (!platform::openRegularFile(in, source, &raison)) return source + ": " + raison;
   const platform::WriteResult w = platform::writeFileWhole(destination, [&in](QIODevice& out) {
     QByteArray bloc;
     while (!(bloc = in.read(1 << 20)).isEmpty())
