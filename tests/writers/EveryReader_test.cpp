@@ -221,7 +221,7 @@ TEST(EveryReader, OnlyARegularFileIsReadAndNothingElseIsWaitedOn) {
         waited = release.waited();
       }
       EXPECT_FALSE(waited) << "the reader waited on the FIFO";
-      EXPECT_EQ(got, k.readable ? r.whenRead : r.whenRefused);
+      EXPECT_EQ(got.toStdString(), (k.readable ? r.whenRead : r.whenRefused).toStdString());
       EXPECT_EQ(kindOf(r.path), before) << "what was there was replaced";
       if (S_ISDIR(before)) QDir(r.path).removeRecursively();
       else QFile::remove(r.path);
