@@ -15,6 +15,7 @@
 #include "tests/support/FtpServer.h"
 #include "tests/support/TestEnv.h"
 #include "tests/velistrom/gifmaker/GifBuilder.h"
+#include "tests/writers/OddFiles.h"
 #include "velistrom/gifmaker/GifAnime.h"
 #include "velistrom/mainwin/Sauvegarde.h"
 #include "velistrom/startup/TipsDownload.h"
@@ -34,7 +35,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 using testenv::FtpServer;
@@ -79,11 +79,6 @@ class FifoRelease {
   std::thread thread_;
 };
 
-mode_t kindOf(const QString& path) {
-  struct stat st {};
-  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -108,6 +103,7 @@ TEST(EveryReader, OnlyARegularFileIsReadAndNothingElseIsWaitedOn) {
   vb::Form form("Readers");
   vb::GifView view(form, "view");
   ASSERT_TRUE(QDir().mkpath(QFileInfo(platform::lookupFile()).path()));
+  const QString device = oddfiles::characterDevice(dir.path());
   ASSERT_TRUE(QDir().mkpath(QFileInfo(vb::settingsFile("Readers")).path()));
 
   const struct {
@@ -198,7 +194,7 @@ TEST(EveryReader, OnlyARegularFileIsReadAndNothingElseIsWaitedOn) {
        }},
       {"a folder", false, [](const QString& p, const QByteArray&, qint64) { ASSERT_TRUE(QDir().mkdir(p)); }},
       {"a link to a character device", false,
-       [](const QString& p, const QByteArray&, qint64) { ASSERT_TRUE(QFile::link("/dev/zero", p)); }},
+       [&](const QString& p, const QByteArray&, qint64) { ASSERT_TRUE(QFile::link(device, p)); }},
       // The content, then a hole up to one byte over the bound: no disk spent.
       {"a file over the bound", false,
        [](const QString& p, const QByteArray& c, qint64 bound) {
@@ -212,7 +208,7 @@ TEST(EveryReader, OnlyARegularFileIsReadAndNothingElseIsWaitedOn) {
       if (r.bound == 0 && QByteArray(k.what) == "a file over the bound") continue;
       SCOPED_TRACE(std::string(r.what) + ", " + k.what);
       k.make(r.path, r.content, r.bound);
-      const mode_t before = kindOf(r.path);
+      const mode_t before = oddfiles::kindOf(r.path);
       QString got;
       bool waited = false;
       {
@@ -222,12 +218,13 @@ TEST(EveryReader, OnlyARegularFileIsReadAndNothingElseIsWaitedOn) {
       }
       EXPECT_FALSE(waited) << "the reader waited on the FIFO";
       EXPECT_EQ(got.toStdString(), (k.readable ? r.whenRead : r.whenRefused).toStdString());
-      EXPECT_EQ(kindOf(r.path), before) << "what was there was replaced";
+      EXPECT_EQ(oddfiles::kindOf(r.path), before) << "what was there was replaced";
       if (S_ISDIR(before)) QDir(r.path).removeRecursively();
       else QFile::remove(r.path);
       QFile::remove(r.path + ".target");
     }
   }
+  EXPECT_TRUE(S_ISCHR(oddfiles::kindOf(device)));
 }
 
 }  // namespace
