@@ -212,7 +212,7 @@ TEST(EveryWriter, WhatIsNoRegularFileAtTheDestinationIsRefusedAndStays) {
       const mode_t before = oddfiles::kindOf(path);
       const platform::WriteResult w = r.write(path);
       EXPECT_FALSE(w.ok());
-      EXPECT_EQ(w.reason(), "not a regular file");
+      EXPECT_EQ(w.reason().toStdString(), "not a regular file");
       EXPECT_EQ(oddfiles::kindOf(path), before) << "replaced";
       EXPECT_TRUE(S_ISCHR(oddfiles::kindOf(device)));
       if (S_ISDIR(before)) QDir(path).removeRecursively();
@@ -251,7 +251,7 @@ TEST(EveryWriter, WhatIsNoRegularFileAtTheDestinationIsRefusedAndStays) {
   writeFile(dir.filePath("file"), "x");
   const platform::WriteResult w = platform::appendFileWhole(dir.filePath("file/historforum.txt"), bytes);
   log.setEnabled(QtInfoMsg, false);
-  EXPECT_EQ(w.reason(), QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+  EXPECT_EQ(w.reason().toStdString(), std::strerror(ENOTDIR));
 }
 
 // Under a file size limit (which binds root too) a program's write past it
