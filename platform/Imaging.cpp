@@ -85,7 +85,8 @@ ImageStatus statusOf(const WriteResult& r, const QString& path) {
 
 }  // namespace
 
-// No larger picture file decodes within Qt's own allocation limit (256 MB).
+// A whole desktop as a bitmap is well below this, and Qt decodes no picture
+// of more than 256 MB: a larger file is refused before anything is read.
 constexpr qint64 kPictureFileMax = qint64(256) << 20;
 
 const std::vector<ImageEncoderInfo>& imageEncoders() {

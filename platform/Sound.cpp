@@ -27,10 +27,9 @@ SoundPlugin* sound() {
 }
 
 // A RIFF "WAVE" file opening on its format chunk, as every file the program
-// plays does: anything else would only fail later, out of sight.
-// Looked at through the one reader (a FIFO would wait for good); the
-// plug-in then reads the file whole by its name: the sounds played are the
-// program's own, beside it.
+// plays does: anything else would only fail later, out of sight. Looked at
+// through the one reader (a FIFO would wait for good); the plug-in then reads
+// it by its name: the sounds played are the program's own, beside it.
 bool isWave(const QString& path) {
   constexpr qint64 kWaveMax = 16 << 20;  // a capture's sound lasts a second
   QFile f;
