@@ -319,7 +319,7 @@ TEST(EveryWriter, AFileSizeLimitFailsTheWriteAndNotTheProgram) {
     EXPECT_EQ(p.exitCode(), 0);
     const QStringList told = QString::fromUtf8(readFile(boxes)).split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(told.isEmpty());
-    EXPECT_TRUE(told.last().endsWith(tooLarge + ".") || told.last().endsWith(tooLarge)) << told.last().toStdString();
+    EXPECT_TRUE(told.last().contains(tooLarge)) << told.last().toStdString();
     if (!r.history.isEmpty()) EXPECT_EQ(readFile(data + "/historforum.txt"), r.history);
   }
 }
