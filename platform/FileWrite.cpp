@@ -190,9 +190,8 @@ WriteResult appendFileWhole(const QString& path, const QByteArray& bytes) {
   // does not take is cut off again, which leaves the old bytes as they were.
   const QByteArray native = QFile::encodeName(path);
   const bool existed = QFileInfo::exists(path);
-  if (!writableAsRegularFile(path)) return notRegular();
   errno = 0;
-  // Without waiting: a FIFO put in its place since would wait for a reader.
+  // Without waiting: a FIFO in its place would wait for a reader.
   const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int error = errno;  // the log may change errno

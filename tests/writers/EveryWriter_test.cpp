@@ -198,10 +198,13 @@ TEST(EveryWriter, WhatIsNoRegularFileAtTheDestinationIsRefusedAndStays) {
   const struct {
     const char* what;
     std::function<void(const QString& path)> make;
+    int appendError;  // the append opens without waiting and tells the system's reason
   } refused[] = {
-      {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
-      {"a link to a character device", [&](const QString& p) { ASSERT_TRUE(QFile::link(device, p)); }},
-      {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }},
+      {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+       ENXIO},
+      {"a link to a character device", [&](const QString& p) { ASSERT_TRUE(QFile::link(device, p)); },
+       platform::WriteResult::kNotRegular},
+      {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, EISDIR},
   };
   for (const auto& r : routes) {
     SCOPED_TRACE(r.what);
@@ -212,7 +215,9 @@ TEST(EveryWriter, WhatIsNoRegularFileAtTheDestinationIsRefusedAndStays) {
       const mode_t before = oddfiles::kindOf(path);
       const platform::WriteResult w = r.write(path);
       EXPECT_FALSE(w.ok());
-      EXPECT_EQ(w.reason().toStdString(), "not a regular file");
+      EXPECT_EQ(w.reason().toStdString(),
+                r.appends && k.appendError != platform::WriteResult::kNotRegular ? std::strerror(k.appendError)
+                                                                                 : "not a regular file");
       EXPECT_EQ(oddfiles::kindOf(path), before) << "replaced";
       EXPECT_TRUE(S_ISCHR(oddfiles::kindOf(device)));
       if (S_ISDIR(before)) QDir(path).removeRecursively();
@@ -245,11 +250,15 @@ TEST(EveryWriter, WhatIsNoRegularFileAtTheDestinationIsRefusedAndStays) {
     }
   }
 
-  // A failed open is told by its own reason, even when the log is on.
+  // A failed open is told by its own reason, even when the log is on and
+  // what writes the log changes errno (as one that looks for a file does).
   auto& log = const_cast<QLoggingCategory&>(lcSave());
   log.setEnabled(QtInfoMsg, true);
+  const QtMessageHandler before =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { errno = ENOENT; });
   writeFile(dir.filePath("file"), "x");
   const platform::WriteResult w = platform::appendFileWhole(dir.filePath("file/historforum.txt"), bytes);
+  qInstallMessageHandler(before);
   log.setEnabled(QtInfoMsg, false);
   EXPECT_EQ(w.reason().toStdString(), std::strerror(ENOTDIR));
 }
