@@ -1,5 +1,7 @@
 #include "platform/ErrorText.h"
 
+#include "platform/FileWrite.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +16,8 @@ QString writeFailureText(int error, const QString& language) {
     case EACCES:
     case EPERM: return fr ? QStringLiteral("Accès refusé") : QStringLiteral("Access denied");
     case EROFS: return fr ? QStringLiteral("Disque en lecture seule") : QStringLiteral("Read-only disk");
+    case WriteResult::kNotRegular:
+      return fr ? QStringLiteral("Ce n'est pas un fichier ordinaire") : QStringLiteral("Not a regular file");
     default: return QString::fromLocal8Bit(std::strerror(error));
   }
 }

@@ -9,7 +9,9 @@
 #include <QSaveFile>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -25,6 +27,22 @@ int gLinkFault = 0;
 std::atomic<qint64> gStagingRoom{-1};
 
 WriteResult failed(WriteResult::Failure failure, int error) { return {failure, error ? error : EIO}; }
+
+// A settings file linked to a device would have the device node replaced.
+// False when something that is no regular file is in the destination's place
+// (a link is followed); otherwise *mode gets an existing file's permissions.
+bool writableAsRegularFile(const QString& path, std::optional<mode_t>* mode = nullptr) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return true;  // missing: made
+  if (!S_ISREG(st.st_mode)) {
+    qCInfo(lcSave) << "not writing" << path << ": not a regular file";
+    return false;
+  }
+  if (mode) *mode = st.st_mode & 07777;
+  return true;
+}
+
+WriteResult notRegular() { return {WriteResult::Failure::Open, WriteResult::kNotRegular}; }
 
 // Hands every byte to the file at once and remembers the first write the
 // system took only in part: a buffered device learns of it at a flush that
@@ -68,6 +86,7 @@ WriteResult fill(QFileDevice& file, const QString& path, const std::function<boo
 // QSaveFile writes beside the destination and renames into place on commit,
 // after waiting for the disk; a cancelled save removes its file.
 WriteResult writeSynced(const QString& path, const std::function<bool(QIODevice&)>& write) {
+  if (!writableAsRegularFile(path)) return notRegular();
   QSaveFile file(path);
   errno = 0;
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -119,7 +138,11 @@ bool nameUnnamedFile(int fd, const QByteArray& target) {
 // reader never sees part of the file and a failure leaves nothing. Where no
 // unnamed file can be made, or one cannot be named (no /proc, a refused link),
 // the synced write does it.
-WriteResult writeUnsynced(const QString& path, const std::function<bool(QIODevice&)>& write) {
+WriteResult writeUnsynced(const QString& given, const std::function<bool(QIODevice&)>& write) {
+  std::optional<mode_t> mode;
+  if (!writableAsRegularFile(given, &mode)) return notRegular();
+  // A link is written through, as the synced route does, not replaced.
+  const QString path = mode ? QFileInfo(given).canonicalFilePath() : given;
   const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
   int fd = -1;
   if (gOpenFault)
@@ -136,6 +159,7 @@ WriteResult writeUnsynced(const QString& path, const std::function<bool(QIODevic
     ::close(fd);
     return failed(WriteResult::Failure::Open, EBADF);
   }
+  if (mode) ::fchmod(fd, *mode);  // an existing file keeps its permissions, as with QSaveFile
   keepPrivate(file, path);
   if (const WriteResult r = fill(file, path, write); !r.ok()) return r;  // the file goes with its descriptor
   if (nameUnnamedFile(fd, QFile::encodeName(path))) return {};
@@ -160,17 +184,20 @@ void giveStagingRoom(qint64 bytes) {
 }
 
 // Before a staged file takes the name of an existing one: only a regular file
-// is replaced, and the new one keeps its permissions. False with errno set.
-bool mayReplace(const QByteArray& target, int fd, const QByteArray& staged) {
-  struct stat st {};
-  if (::lstat(target.constData(), &st) != 0) return errno == ENOENT;
-  if (!S_ISREG(st.st_mode)) {
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+// is replaced (a folder fails with EISDIR, anything else as not regular), a
+// link to one is written through, and the new file keeps its permissions.
+// False with errno set; `target` becomes the name to give.
+bool mayReplace(QByteArray& target, int fd, const QByteArray& staged) {
+  const QString path = QFile::decodeName(target);
+  std::optional<mode_t> mode;
+  if (!writableAsRegularFile(path, &mode)) {
+    errno = QFileInfo(path).isDir() ? EISDIR : WriteResult::kNotRegular;
     return false;
   }
-  const mode_t mode = st.st_mode & 07777;
-  if (fd >= 0) ::fchmod(fd, mode);
-  else ::chmod(staged.constData(), mode);
+  if (!mode) return true;
+  target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+  if (fd >= 0) ::fchmod(fd, *mode);
+  else ::chmod(staged.constData(), *mode);
   return true;
 }
 
@@ -249,7 +276,7 @@ WriteResult StagedFile::write(const QString& path, const std::function<bool(QIOD
 
 WriteResult StagedFile::name() {
   if (!staged()) return failed(WriteResult::Failure::Write, ENOENT);
-  const QByteArray target = QFile::encodeName(path_);
+  QByteArray target = QFile::encodeName(path_);
   const QByteArray hidden = QFile::encodeName(hidden_);
   errno = 0;
   bool named = mayReplace(target, fd_, hidden);
@@ -271,7 +298,7 @@ WriteResult StagedFile::name() {
     return {};
   }
   qCInfo(lcSave) << "could not name" << path_ << ":" << std::strerror(error);
-  if (fd_ < 0 || error == EEXIST || error == EISDIR) {
+  if (fd_ < 0 || error == EEXIST || error == EISDIR || error == WriteResult::kNotRegular) {
     drop();
     return failed(WriteResult::Failure::Write, error);
   }
@@ -292,7 +319,10 @@ WriteResult StagedFile::name() {
   return r;
 }
 
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
 QString WriteResult::reason() const {
+  if (error == kNotRegular) return notRegularReason();
   return failure == Failure::Open || failure == Failure::Write ? QString::fromLocal8Bit(std::strerror(error))
                                                                : QString();
 }
@@ -315,15 +345,17 @@ WriteResult appendFileWhole(const QString& path, const QByteArray& bytes) {
   // Without waiting: a FIFO in its place would wait for a reader.
   const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
-    qCInfo(lcSave) << "could not open" << path << "for appending:" << std::strerror(errno);
-    return failed(WriteResult::Failure::Open, errno);
+    const int error = errno;  // the log may change errno
+    qCInfo(lcSave) << "could not open" << path << "for appending:" << std::strerror(error);
+    return failed(WriteResult::Failure::Open, error);
   }
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return failed(WriteResult::Failure::Open, EINVAL);
+  if (::fstat(fd, &st) != 0) return failed(WriteResult::Failure::Open, errno);
+  if (!S_ISREG(st.st_mode)) return notRegular();
   if (!existed && inPrivateFolder(path)) ::fchmod(fd, 0600);
   const off_t before = ::lseek(fd, 0, SEEK_END);
   qint64 done = 0;

@@ -12,6 +12,10 @@ class QIODevice;
 
 namespace platform {
 
+// A write past a file size limit (RLIMIT_FSIZE) fails with EFBIG instead of
+// killing the program with SIGXFSZ: each program calls this first in main.
+void ignoreFileSizeSignal();
+
 struct WriteResult {
   enum class Failure {
     None,
@@ -20,7 +24,10 @@ struct WriteResult {
     Cancelled,  // the writer gave up on its own (its caller says why)
   };
   Failure failure = Failure::None;
-  int error = 0;  // errno of the failing call (Open and Write)
+  int error = 0;  // errno of the failing call (Open and Write), or kNotRegular
+  // An existing destination that is not a regular file (a FIFO, a device, a
+  // folder): refused, never replaced. A link to a regular file is written through.
+  static constexpr int kNotRegular = -1;
 
   bool ok() const { return failure == Failure::None; }
   explicit operator bool() const { return ok(); }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,16 +65,27 @@ namespace {
 
 QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-// Opened without waiting (a FIFO would wait for a writer), then looked at; a
-// link is followed. -1, with the reason, when it is no regular file.
-int openRegular(const QString& path, struct stat& st, QString& why) {
+QString tooLargeReason(qint64 maxBytes) {
+  return maxBytes % (1 << 20) == 0 ? QString("larger than %1 MB").arg(maxBytes >> 20)
+                                   : QString("larger than %1 bytes").arg(maxBytes);
+}
+
+// Opened without waiting (a FIFO would wait for a writer), then looked at on
+// the descriptor, so nothing can take the file's place in between; a link is
+// followed. Reads wait again afterwards, as a regular file's always do. -1,
+// with the reason, when it is no regular file or larger than maxBytes.
+int openRegular(const QString& path, qint64 maxBytes, QString& why, bool* missing = nullptr) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
+    if (missing) *missing = errno == ENOENT;
     why = systemReason();
     return -1;
   }
+  struct stat st {};
   if (::fstat(fd, &st) != 0) why = systemReason();
-  else if (!S_ISREG(st.st_mode)) why = QStringLiteral("not a regular file");
+  else if (!S_ISREG(st.st_mode)) why = notRegularReason();
+  else if (st.st_size > maxBytes) why = tooLargeReason(maxBytes);
+  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) why = systemReason();
   if (!why.isEmpty()) {
     ::close(fd);
     return -1;
@@ -83,10 +95,11 @@ int openRegular(const QString& path, struct stat& st, QString& why) {
 
 }  // namespace
 
-bool openRegularFile(QFile& file, const QString& path, QString* reason) {
-  struct stat st {};
+QString notRegularReason() { return QStringLiteral("not a regular file"); }
+
+bool openRegularFile(QFile& file, const QString& path, qint64 maxBytes, QString* reason) {
   QString why;
-  const int fd = openRegular(path, st, why);
+  const int fd = openRegular(path, maxBytes, why);
   if (fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
   if (fd >= 0) {
     why = file.errorString();
@@ -96,22 +109,31 @@ bool openRegularFile(QFile& file, const QString& path, QString* reason) {
   return false;
 }
 
+bool openRegularFile(QFile& file, const QString& path, QString* reason) {
+  return openRegularFile(file, path, std::numeric_limits<qint64>::max(), reason);
+}
+
+bool missingOrRegularFile(const QString& path, qint64 maxBytes, QString* reason) {
+  QString why;
+  bool missing = false;
+  const int fd = openRegular(path, maxBytes, why, &missing);
+  if (fd >= 0) ::close(fd);
+  else if (!missing && reason) *reason = why;
+  return fd >= 0 || missing;
+}
+
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* reason) {
   auto fail = [&](const QString& why) -> std::optional<QByteArray> {
     if (reason) *reason = "\"" + path + "\": " + why;
     return std::nullopt;
   };
-  struct stat st {};
   QString why;
-  const int fd = openRegular(path, st, why);
+  const int fd = openRegular(path, maxBytes, why);
   if (fd < 0) return fail(why);
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  const QString tooLarge = maxBytes % (1 << 20) == 0 ? QString("larger than %1 MB").arg(maxBytes >> 20)
-                                                      : QString("larger than %1 bytes").arg(maxBytes);
-  if (st.st_size > maxBytes) return fail(tooLarge);
   QByteArray bytes;
   char buffer[16384];
   for (;;) {
@@ -119,7 +141,8 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail(systemReason());
     if (n == 0) break;
-    if (bytes.size() + n > maxBytes) return fail(tooLarge);
+    // A file growing while it is read is held to the bound too.
+    if (bytes.size() + n > maxBytes) return fail(tooLargeReason(maxBytes));
     bytes.append(buffer, n);
   }
   return bytes;

@@ -35,13 +35,27 @@ bool inPrivateFolder(const QString& path);
 // programs' own folder; files elsewhere keep the umask's permissions.
 void keepPrivate(QFileDevice& file, const QString& path);
 
-// The whole of a small file the programs read at the start (settings, language
-// files): nullopt, with the reason, when it is missing, is not a regular file
-// (a FIFO there would block the start for good) or holds more than maxBytes.
+// The one way the programs read a file whose path a user, the settings or a
+// folder can give. It is opened without waiting (a FIFO would wait for a
+// writer for good), looked at on the open descriptor (no gap for a swap), and
+// refused when it is not a regular file: a FIFO, a device, a folder or a
+// socket; a link to a regular file is followed. maxBytes bounds what is read:
+// a link to a large file is refused at once instead of filling the memory.
+
+// The whole of a file: nullopt, with the reason, when it is missing, is not a
+// regular file or holds more than maxBytes.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* reason = nullptr);
-// Opens a file for reading when it is a regular file (or a link to one), never
-// waiting on it: a FIFO, a device, a folder or a socket is refused. False, with
-// the reason, when it cannot be opened.
+// Opens a file for reading, refused as above; false, with the reason, when it
+// cannot be opened. Without maxBytes, for readers that take a file of any
+// length piece by piece.
+bool openRegularFile(QFile& file, const QString& path, qint64 maxBytes, QString* reason = nullptr);
 bool openRegularFile(QFile& file, const QString& path, QString* reason = nullptr);
+// For QSettings, which takes no descriptor and opens its file by name: true
+// when path is missing or passes the checks above. The files it reads lie in
+// the user's own configuration folder, where only the user's own programs
+// could put anything else in the file's place between this look and the read.
+bool missingOrRegularFile(const QString& path, qint64 maxBytes, QString* reason = nullptr);
+// The reason given for a file that is not a regular one.
+QString notRegularReason();
 
 }  // namespace platform

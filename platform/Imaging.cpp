@@ -85,6 +85,10 @@ ImageStatus statusOf(const WriteResult& r, const QString& path) {
 
 }  // namespace
 
+// A whole desktop as a bitmap is well below this, and Qt decodes no picture
+// of more than 256 MB: a larger file is refused before anything is read.
+constexpr qint64 kPictureFileMax = qint64(256) << 20;
+
 const std::vector<ImageEncoderInfo>& imageEncoders() {
   static const std::vector<ImageEncoderInfo> list = buildEncoderList();
   return list;
@@ -98,10 +102,10 @@ const ImageEncoderInfo* findEncoderByMime(const QString& mimeType) {
 
 ImageStatus loadPicture(const QString& path, QImage& out) {
   out = QImage();
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.exists()) return ImageStatus::FileNotFound;
-  if (!info.isFile() || !info.isReadable()) return ImageStatus::AccessDenied;
-  QImageReader reader(path);
+  if (path.isEmpty() || !QFileInfo::exists(path)) return ImageStatus::FileNotFound;
+  QFile file;
+  if (!openRegularFile(file, path, kPictureFileMax)) return ImageStatus::AccessDenied;
+  QImageReader reader(&file);
   reader.setDecideFormatFromContent(true);  // a capture's name need not match its kind
   out = reader.read();
   if (!out.isNull()) return ImageStatus::Ok;
@@ -116,7 +120,7 @@ ImageStatus loadPicture(const QString& path, QImage& out) {
 
 QImage readPicture(const QString& path, QString* reason) {
   QFile file;
-  if (!openRegularFile(file, path, reason)) return {};
+  if (!openRegularFile(file, path, kPictureFileMax, reason)) return {};
   QImageReader reader(&file);
   reader.setAutoTransform(true);
   QImage img = reader.read();

@@ -22,6 +22,7 @@ QStringList namesOf(const QString& procDir) {
   QStringList names;
   const QString exe = QFile::symLinkTarget(procDir + QLatin1String("/exe"));
   if (!exe.isEmpty()) names << programBaseName(exe);
+  // The kernel's own file under /proc, read in one bounded piece: it can be nothing else.
   QFile cmdline(procDir + QLatin1String("/cmdline"));
   if (cmdline.open(QIODevice::ReadOnly)) {
     const QByteArray raw = cmdline.read(4096);

@@ -1,5 +1,6 @@
 #include "platform/Sound.h"
 
+#include "platform/Folders.h"
 #include "platform/Log.h"
 #include "platform/Plugin.h"
 #include "platform/SoundPlugin.h"
@@ -26,10 +27,13 @@ SoundPlugin* sound() {
 }
 
 // A RIFF "WAVE" file opening on its format chunk, as every file the program
-// plays does: anything else would only fail later, out of sight.
+// plays does: anything else would only fail later, out of sight. Looked at
+// through the one reader (a FIFO would wait for good); the plug-in then reads
+// it by its name: the sounds played are the program's own, beside it.
 bool isWave(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  constexpr qint64 kWaveMax = 16 << 20;  // a capture's sound lasts a second
+  QFile f;
+  if (!openRegularFile(f, path, kWaveMax)) return false;
   const QByteArray head = f.read(16);
   return head.size() == 16 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE" && head.mid(12, 4) == "fmt ";
 }
@@ -44,7 +48,7 @@ bool audioAvailable() {
 
 bool playWave(const QString& path) {
   const QFileInfo file(path);
-  if (!file.isFile() || !file.isReadable() || !isWave(path)) {
+  if (!isWave(path)) {
     qCInfo(lcPlatform) << "not a playable wave file:" << path;
     return false;
   }

@@ -30,6 +30,14 @@ bool echec(QString* erreur, const QString& pourquoi) {
 
 const char kVerrouille[] = "the upload history is held by another program";
 
+// False when the file's last line has no line end: an entry appended to it
+// would be read as part of that line, and lost from the menu.
+bool finitSurUneLigneEntiere(const QString& chemin) {
+  QFile f;
+  if (!platform::openRegularFile(f, chemin) || f.size() == 0 || !f.seek(f.size() - 1)) return true;
+  return f.read(1) == "\n";
+}
+
 }  // namespace
 
 QString cheminHisto(const QString& dossier) { return dossier + "/historforum.txt"; }
@@ -87,7 +95,9 @@ Lecture lire(const QString& dossier) {
 bool ajouter(const QString& dossier, const QString& texte, QString* erreur) {
   Verrou verrou(dossier);
   if (!verrou.pris()) return echec(erreur, kVerrouille);
-  const platform::WriteResult w = platform::appendFileWhole(cheminHisto(dossier), ligneFichier(texte));
+  const QByteArray ligne = ligneFichier(texte);
+  const platform::WriteResult w = platform::appendFileWhole(
+      cheminHisto(dossier), finitSurUneLigneEntiere(cheminHisto(dossier)) ? ligne : "\r\n" + ligne);
   return w ? true : echec(erreur, w.reason());
 }
 

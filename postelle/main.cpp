@@ -1,4 +1,5 @@
 #include "common/LigneCommande.h"
+#include "platform/FileWrite.h"
 #include "platform/X11Display.h"
 #include "platform/forms/Forms.h"
 #include "postelle/ConstAppli.h"
@@ -7,6 +8,8 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  // A full disk or a file size limit is a write that fails and says so.
+  platform::ignoreFileSizeSignal();
   // One device pixel per twip-pixel, so captures are pixel-exact.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   const QStringList args = argumentsBruts(argc, argv);

@@ -1,3 +1,4 @@
+#include "platform/FileWrite.h"
 #include "platform/OneCopy.h"
 #include "platform/WebView.h"
 #include "platform/X11Display.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  // A full disk or a file size limit is a write that fails and says so.
+  platform::ignoreFileSizeSignal();
   // One device pixel per twip-pixel, so captures are pixel-exact.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   if (!platform::displayReachable("Velistrom")) return 1;

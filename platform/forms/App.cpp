@@ -1,6 +1,7 @@
 #include "platform/forms/App.h"
 
 #include "platform/Folders.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +34,17 @@ QString settingsFile(const QString& appName) {
 }
 
 namespace {
+// A few choices of the user; QSettings would wait for good on a FIFO in
+// the file's place, or fill the memory from a link to /dev/zero.
+constexpr qint64 kSettingsFileMax = 1 << 20;
+
+bool usable(const QString& file) {
+  QString why;
+  if (platform::missingOrRegularFile(file, kSettingsFileMax, &why)) return true;
+  qCInfo(lcPlatform) << "not using" << file << ":" << why;
+  return false;
+}
+
 QString groupKey(const QString& section, const QString& key) {
   // Slashes would make QSettings nest groups.
   QString s = section, k = key;
@@ -42,6 +54,7 @@ QString groupKey(const QString& section, const QString& key) {
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue) {
+  if (!usable(settingsFile(appName))) return defaultValue;
   QSettings s(settingsFile(appName), QSettings::IniFormat);
   return s.value(groupKey(section, key), defaultValue).toString();
 }
@@ -50,12 +63,14 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
                  const QString& value) {
   const QString file = settingsFile(appName);
   QDir().mkpath(QFileInfo(file).absolutePath());
+  if (!usable(file)) return;  // not replaced either
   QSettings s(file, QSettings::IniFormat);
   s.setValue(groupKey(section, key), value);
   s.sync();
 }
 
 void DeleteSetting(const QString& appName, const QString& section, const QString& key) {
+  if (!usable(settingsFile(appName))) return;
   QSettings s(settingsFile(appName), QSettings::IniFormat);
   QString sec = section;
   sec.replace('/', '_');

@@ -1,7 +1,8 @@
 #include "platform/forms/GifView.h"
 
+#include "platform/Folders.h"
+
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QLabel>
 #include <QMovie>
@@ -125,9 +126,14 @@ void GifView::Navigate(const QString& path) {
 }
 
 void GifView::Refresh() {
-  QFile f(path_);
-  bytes_ = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  bytes_ = read_(path_);
   show_();
+}
+
+QByteArray GifView::read_(const QString& path) {
+  // In the GIF maker's folder mode this is the user's own file of any size:
+  // a larger one, a FIFO (which would wait for good) or a device shows blank.
+  return platform::readRegularFile(path, kMaxFileBytes).value_or(QByteArray());
 }
 
 void GifView::show_() {

@@ -31,6 +31,8 @@ class GifView : public Control {
   // own size. 0 x 0, the default: every picture at its own size.
   void setFitWithin(int width, int height);
   QString LocationURL() const { return path_; }
+  // The largest picture file shown.
+  static constexpr qint64 kMaxFileBytes = 64 << 20;
 
   // What is shown: the frame count of the animation (1 for a still picture, 0
   // for none) and the current frame, at the size it is drawn.
@@ -41,6 +43,7 @@ class GifView : public Control {
   std::unique_ptr<ArrayElement> cloneForArray_(ArrayElement* after) const override;
 
  private:
+  static QByteArray read_(const QString& path);
   void show_();
   // The size to draw a picture of this size at, pixels.
   QSize fitted_(QSize natural) const;

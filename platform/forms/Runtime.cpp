@@ -2,6 +2,7 @@
 
 #include "platform/BmpWriter.h"
 #include "platform/FileWrite.h"
+#include "platform/Folders.h"
 #include "platform/forms/FormsInternal.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace vb {
 namespace {
@@ -196,12 +198,18 @@ bool equalsAt(const QString& text, qsizetype at, const QString& find, Qt::CaseSe
   return QStringView(text).mid(at, find.size()).compare(find, cs) == 0;
 }
 
-QByteArray readWholeFile(const QString& path) {
-  QFile f(path);
-  if (!f.exists()) throw Error(vbErrFileNotFound);
-  if (!f.open(QIODevice::ReadOnly)) throw Error(vbErrPathFileAccess);
-  return f.readAll();
+// Through the one reader: a FIFO is refused, not waited on. Error 53 for a
+// missing file, 75 for one that cannot be read, is no regular file or holds
+// more than maxBytes.
+QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
+  if (!QFileInfo::exists(path)) throw Error(vbErrFileNotFound);
+  std::optional<QByteArray> bytes = platform::readRegularFile(path, maxBytes);
+  if (!bytes) throw Error(vbErrPathFileAccess);
+  return std::move(*bytes);
 }
+
+constexpr qint64 kTextFileMax = 16 << 20;     // Line Input # over a whole file held in memory
+constexpr qint64 kPictureFileMax = 64 << 20;  // a picture file, as the GIF maker's frames
 
 }  // namespace
 
@@ -606,7 +614,7 @@ void Wait(double seconds) {
 // ---------------------------------------------------------------- files
 
 LineReader::LineReader(const QString& path, Encoding encoding)
-    : data_(readWholeFile(path)), encoding_(encoding) {
+    : data_(readWholeFile(path, kTextFileMax)), encoding_(encoding) {
   if (encoding_ == Encoding::Utf8 && data_.startsWith("\xEF\xBB\xBF")) pos_ = 3;
 }
 
@@ -697,8 +705,7 @@ QStringList ReadFields(QStringView line) {
 
 QImage LoadPicture(const QString& path) {
   if (path.isEmpty()) return QImage();
-  if (!QFileInfo::exists(path)) throw Error(vbErrFileNotFound);
-  QImage image(path);
+  const QImage image = QImage::fromData(readWholeFile(path, kPictureFileMax));
   if (image.isNull()) throw Error(vbErrInvalidPicture);
   return image;
 }

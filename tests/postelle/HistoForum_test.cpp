@@ -145,6 +145,32 @@ TEST_F(Histo, AHistoryThatIsNoRegularFileIsRefusedWithoutWaiting) {
   QFile::remove(histo::cheminHisto(dossier_));
 }
 
+// A last line left without its end (an editor, a write cut short) would take
+// the new entry into it, and the menu would lose it.
+TEST_F(Histo, AnEntryAddedAfterALastLineWithoutItsEndStartsALineOfItsOwn) {
+  const struct {
+    const char* what;
+    QByteArray avant;
+    QStringList lues;  // the entries before the new one
+  } cas[] = {
+      {"an entry without its line end", histo::ligneFichier(entree(1)).chopped(2), {entree(1)}},
+      {"a line end alone (CR)", histo::ligneFichier(entree(1)).chopped(1), {entree(1)}},
+      {"a whole entry", histo::ligneFichier(entree(1)), {entree(1)}},
+      {"an empty file", "", {}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.what);
+    {
+      QFile f(histo::cheminHisto(dossier_));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.avant);
+    }
+    ASSERT_TRUE(histo::ajouter(dossier_, entree(2)));
+    EXPECT_EQ(histo::lire(dossier_).entrees, c.lues + QStringList{entree(2)});
+    EXPECT_TRUE(contenu().endsWith(histo::ligneFichier(entree(2))));
+  }
+}
+
 TEST_F(Histo, MissingFileIsCreatedEmpty) {
   const histo::Lecture l = histo::lire(dossier_);
   EXPECT_TRUE(l.entrees.isEmpty());

@@ -1,9 +1,11 @@
 // Every file the three programs write is written whole or not at all: under a
 // file size limit (a full disk) each writer says it failed, the old file stays
 // byte for byte, and nothing is left beside it.
+#include "platform/FileWrite.h"
 #include "platform/Ftp.h"
 #include "platform/Imaging.h"
 #include "platform/forms/Error.h"
+#include "platform/Log.h"
 #include "platform/forms/Runtime.h"
 #include "postelle/HistoForum.h"
 #include "tests/platform/PictureFixtures.h"
@@ -12,6 +14,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 #include "tests/velistrom/gifmaker/GifBuilder.h"
+#include "tests/writers/OddFiles.h"
 #include "velistrom/core/Params.h"
 #include "velistrom/gifmaker/GifAnime.h"
 #include "velistrom/mainwin/Sauvegarde.h"
@@ -19,14 +22,19 @@
 #include "velistrom/startup/LangLoader.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <functional>
+
+#include <sys/resource.h>
 
 using namespace std::chrono_literals;
 using testenv::FtpServer;
@@ -173,6 +181,169 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{w.file});
   }
   startup::setDossierLangues(QString());
+}
+
+// The one writer, by each of its routes, on what is at the destination: what
+// is no regular file is refused and stays (a settings reset through a link to a
+// device once replaced the device node); a link to a regular file is written
+// through; an existing file keeps its permissions.
+TEST(EveryWriter, WhatIsNoRegularFileAtTheDestinationIsRefusedAndStays) {
+  QTemporaryDir dir;
+  const QString device = oddfiles::characterDevice(dir.path());
+  const QByteArray bytes = "new bytes\n";
+  auto entries = [&] {
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  };
+  const QStringList untouched = entries();
+  const struct {
+    const char* what;
+    bool appends;
+    std::function<platform::WriteResult(const QString& path)> write;
+  } routes[] = {
+      {"synced", false, [&](const QString& p) { return platform::writeFileWhole(p, bytes); }},
+      {"unnamed file", false,
+       [&](const QString& p) {
+         return platform::writeFileWhole(
+             p, [&](QIODevice& out) { return out.write(bytes) == bytes.size(); }, platform::Durability::Unsynced);
+       }},
+      {"append", true, [&](const QString& p) { return platform::appendFileWhole(p, bytes); }},
+  };
+  const struct {
+    const char* what;
+    std::function<void(const QString& path)> make;
+    int appendError;  // the append opens without waiting and tells the system's reason
+  } refused[] = {
+      {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+       ENXIO},
+      {"a link to a character device", [&](const QString& p) { ASSERT_TRUE(QFile::link(device, p)); },
+       platform::WriteResult::kNotRegular},
+      {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, EISDIR},
+  };
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.what);
+    const QString path = dir.filePath("params.txt");
+    for (const auto& k : refused) {
+      SCOPED_TRACE(k.what);
+      k.make(path);
+      const mode_t before = oddfiles::kindOf(path);
+      const platform::WriteResult w = r.write(path);
+      EXPECT_FALSE(w.ok());
+      EXPECT_EQ(w.reason().toStdString(),
+                r.appends && k.appendError != platform::WriteResult::kNotRegular ? std::strerror(k.appendError)
+                                                                                 : "not a regular file");
+      EXPECT_EQ(oddfiles::kindOf(path), before) << "replaced";
+      EXPECT_TRUE(S_ISCHR(oddfiles::kindOf(device)));
+      if (S_ISDIR(before)) QDir(path).removeRecursively();
+      else QFile::remove(path);
+      EXPECT_EQ(entries(), untouched) << "something was left beside";
+    }
+
+    const QByteArray old = "old\n";
+    const QByteArray expected = r.appends ? old + bytes : bytes;
+    {
+      SCOPED_TRACE("a link to a regular file");
+      writeFile(dir.filePath("target.txt"), old);
+      ASSERT_TRUE(QFile::link(dir.filePath("target.txt"), path));
+      EXPECT_TRUE(r.write(path).ok());
+      EXPECT_TRUE(QFileInfo(path).isSymLink());
+      EXPECT_EQ(readFile(dir.filePath("target.txt")), expected);
+      QFile::remove(path);
+      QFile::remove(dir.filePath("target.txt"));
+    }
+    {
+      SCOPED_TRACE("an existing file");
+      writeFile(path, old);
+      ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+      EXPECT_TRUE(r.write(path).ok());
+      EXPECT_EQ(readFile(path), expected);
+      struct stat st {};
+      ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0640u);
+      QFile::remove(path);
+    }
+  }
+
+  // A failed open is told by its own reason, even when the log is on and
+  // what writes the log changes errno (as one that looks for a file does).
+  auto& log = const_cast<QLoggingCategory&>(lcSave());
+  log.setEnabled(QtInfoMsg, true);
+  const QtMessageHandler before =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { errno = ENOENT; });
+  writeFile(dir.filePath("file"), "x");
+  const platform::WriteResult w = platform::appendFileWhole(dir.filePath("file/historforum.txt"), bytes);
+  qInstallMessageHandler(before);
+  log.setEnabled(QtInfoMsg, false);
+  EXPECT_EQ(w.reason().toStdString(), std::strerror(ENOTDIR));
+}
+
+// Under a file size limit (which binds root too) a program's write past it
+// fails and says so, and the program goes on to its own end, where SIGXFSZ
+// would kill it: Velistrom at its first settings write, Postelle at the trim
+// of its history when it quits.
+TEST(EveryWriter, AFileSizeLimitFailsTheWriteAndNotTheProgram) {
+  const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+  const struct {
+    const char* program;
+    QByteArray history;  // the upload history there is at the start
+    bool quitBySignal;   // else it ends on its own
+    rlim_t limit;        // below the file written, above the boxes' log
+  } runs[] = {
+      {"Velistrom", {}, false, 500},
+      {"Postelle", historyOf(60), true, 2000},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.program);
+    const QString program = testenv::binDir() + "/" + r.program;
+    if (!QFile::exists(program)) GTEST_SKIP() << r.program << " is not built";
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data/Velistrom");
+    ASSERT_TRUE(QDir().mkpath(data));
+    writeFile(data + "/spoken.txt", "ConstPRJA\r\n");
+    if (!r.history.isEmpty()) writeFile(data + "/historforum.txt", r.history);
+    const QString picture = dir.filePath("not-a-picture.jpg");
+    writeFile(picture, "junk");
+    const QString boxes = dir.filePath("boxes.log");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.path());
+    env.insert("XDG_DATA_HOME", dir.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    env.insert("VELISTROM_MSGBOX_LOG", boxes);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("VELISTROM_TIPS_FTP");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(dir.filePath("stderr.txt"));
+    p.setChildProcessModifier([limit = r.limit] {
+      std::signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it; a test may ignore it
+      rlimit l{};
+      getrlimit(RLIMIT_FSIZE, &l);
+      l.rlim_cur = limit;
+      setrlimit(RLIMIT_FSIZE, &l);
+    });
+    // Postelle shows it cannot read the picture once its quit signals are taken.
+    p.start(program, r.quitBySignal ? QStringList{picture} : QStringList{});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    if (r.quitBySignal) {
+      QElapsedTimer t;
+      t.start();
+      while (readFile(boxes).count('\n') < 1 && p.state() == QProcess::Running && t.elapsed() < 30000)
+        p.waitForFinished(50);
+      ASSERT_EQ(p.state(), QProcess::Running) << "ended before its window was up";
+      ::kill(pid_t(p.processId()), SIGTERM);
+    }
+    if (!p.waitForFinished(30000)) {
+      p.kill();
+      p.waitForFinished();
+      FAIL() << "did not end: " << readFile(boxes).constData() << readFile(dir.filePath("stderr.txt")).constData();
+    }
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+    EXPECT_EQ(p.exitCode(), 0);
+    const QStringList told = QString::fromUtf8(readFile(boxes)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.last().contains(tooLarge)) << told.last().toStdString();
+    if (!r.history.isEmpty()) EXPECT_EQ(readFile(data + "/historforum.txt"), r.history);
+  }
 }
 
 }  // namespace

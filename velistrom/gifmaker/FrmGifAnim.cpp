@@ -143,11 +143,8 @@ void FrmGifAnim::Chargement() {
 
 void FrmGifAnim::MesurePremiere(const QString& path) {
   // An unreadable frame is reported at creation; the preview keeps its size.
-  QImage image;
-  try {
-    image = vb::LoadPicture(path);
-  } catch (const vb::Error&) {
-  }
+  const std::optional<QByteArray> octets = LireTrame(path);
+  const QImage image = octets ? QImage::fromData(*octets) : QImage();
   if (image.isNull()) return;
   Pictevaldim.setPicture(image);
   // A frame larger than the screen holds beside the rest of the window shows

@@ -1,8 +1,7 @@
 #include "velistrom/gifmaker/GifAnime.h"
 
 #include "platform/FileWrite.h"
-
-#include <QFile>
+#include "platform/Folders.h"
 
 #include <algorithm>
 
@@ -70,6 +69,10 @@ QByteArray AssembleGif(const std::vector<TrameGif>& trames, bool boucle, bool al
   return out;
 }
 
+std::optional<QByteArray> LireTrame(const QString& chemin, QString* raison) {
+  return platform::readRegularFile(chemin, kTrameMax, raison);
+}
+
 QString NomGifAnime(const QString& dossier, const QString& heure) {
   return dossier + "/animgif" + heure.mid(0, 2) + heure.mid(3, 2) + heure.mid(6, 2) + ".gif";
 }
@@ -87,19 +90,12 @@ ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle,
   for (int i = 0; i < trames.size(); ++i) {
     if (abandon()) return r;
     r.trame = i;
-    QFile f(trames[i]);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> octets = LireTrame(trames[i], &r.message);
+    if (!octets) {
       r.etat = ResultatCreation::TrameIllisible;
-      r.message = f.errorString();
       return r;
     }
-    const QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-      r.etat = ResultatCreation::TrameIllisible;
-      r.message = f.errorString();
-      return r;
-    }
-    r.etat = etatDe(RepackGif(octets, delai, reconditionnees[size_t(i)]));
+    r.etat = etatDe(RepackGif(*octets, delai, reconditionnees[size_t(i)]));
     if (r.etat != ResultatCreation::Ok) return r;
   }
   if (abandon()) return r;

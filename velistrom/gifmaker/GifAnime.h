@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include "velistrom/gifmaker/GifRepack.h"
@@ -31,6 +32,12 @@ EcranAnim EcranDesTrames(const std::vector<TrameGif>& trames);
 
 // The whole file from frames already re-packed, on the screen above.
 QByteArray AssembleGif(const std::vector<TrameGif>& trames, bool boucle, bool allerRetour);
+
+// A frame in folder mode is the user's own file of any size: one larger than
+// this, no regular file (a FIFO would wait for good) or a missing one is not
+// read (nullopt, with the reason).
+constexpr qint64 kTrameMax = 64 << 20;
+std::optional<QByteArray> LireTrame(const QString& chemin, QString* raison = nullptr);
 
 // The output's name: folder, "/animgif", characters 1-2, 4-5, 7-8 of the time
 // text ("14:30:05" gives animgif143005.gif), ".gif".

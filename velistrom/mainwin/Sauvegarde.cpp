@@ -1,6 +1,7 @@
 #include "velistrom/mainwin/Sauvegarde.h"
 
 #include "platform/FileWrite.h"
+#include "platform/Folders.h"
 #include "platform/forms/Runtime.h"
 #include "velistrom/mainwin/Flistimages.h"
 #include "velistrom/core/GlobCapt.h"
@@ -74,11 +75,13 @@ QString CopierFichier(const QString& source, const QString& destination, platfor
   int ignore = 0;
   int& numero = erreur ? *erreur : ignore;
   numero = 0;
-  QFile in(source);
+  // Copied piece by piece, of any size.
+  QFile in;
+  QString raison;
   errno = 0;
-  if (!in.open(QIODevice::ReadOnly)) {
+  if (!platform::openRegularFile(in, source, &raison)) {
     numero = errno ? errno : EIO;
-    return source + ": " + in.errorString();
+    return source + ": " + raison;
   }
   const auto copie = [&in](QIODevice& out) {
     QByteArray bloc;

@@ -2,10 +2,10 @@
 
 #include "common/Cp1252.h"
 #include "common/VarConst.h"
+#include "platform/Folders.h"
 #include "velistrom/core/GlobTextes.h"
 #include "velistrom/startup/Splash.h"
 
-#include <QFile>
 #include <QUrl>
 
 #include <cctype>
@@ -85,9 +85,10 @@ void ChargtTips(const QString& dataFolder, QStringList& tips,
     ErreurInet(inet, inet.lastError(), "FtpGetFile", options.msgBox);
   inet.closeConnection();
   inet.closeSession();
-  QFile file(local);
-  if (!file.open(QIODevice::ReadOnly)) return;
-  AjoutTips(file.read(options.maxBytes), tips);
+  // Missing, unreadable, no regular file (a FIFO would hold the start for
+  // good) or too large: no tips from it.
+  if (const std::optional<QByteArray> bytes = platform::readRegularFile(local, options.maxBytes))
+    AjoutTips(*bytes, tips);
 }
 
 void ChargtTips() {

@@ -29,7 +29,9 @@ std::optional<TipsServer> tipsServerFromEnvironment(QString* problem = nullptr);
 
 struct TipsOptions {
   platform::FtpTimeouts timeouts{std::chrono::milliseconds(4000), std::chrono::milliseconds(8000)};
-  qint64 maxBytes = 512 * 1024;  // a tips file is a few kilobytes
+  // A tips file is a few kilobytes: a larger one, downloaded or found in
+  // the data folder, is not taken.
+  qint64 maxBytes = 512 * 1024;
   MsgBoxFn msgBox = vb::MsgBox;
 };
 
