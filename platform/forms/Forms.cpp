@@ -54,6 +54,7 @@ std::vector<DefaultInstanceBase*>& instanceList() {
 Form* g_lastActive = nullptr;
 bool g_running = false;
 bool g_ended = false;
+std::atomic<bool> g_sessionEnding{false};  // read by work on other threads
 std::function<void(Menu&)> g_popupHook;
 
 // Owns an unloaded form until control returns to the event loop.
@@ -950,6 +951,7 @@ void EndForms() {
 
 void resetFormsForTests() {
   EndForms();
+  g_sessionEnding.store(false);
   g_ended = false;
   g_running = false;
   g_popupHook = nullptr;
@@ -969,6 +971,7 @@ std::atomic<int> g_untakenSignal{0};  // a quit signal the UI thread has not tak
 // The session end of a signal or of the session manager; one that comes while
 // the program holds still (a save under way) runs once the hold is over.
 void sessionEnds(bool quitLoop) {
+  g_sessionEnding.store(true);
   if (platform::afterHold([quitLoop] { sessionEnds(quitLoop); })) return;
   EndSession();
   if (quitLoop && g_running) QCoreApplication::exit(0);
@@ -1029,6 +1032,8 @@ void useDefaultFont() {
   }
   QApplication::setFont(f);
 }
+
+bool sessionEnding() { return g_sessionEnding.load(); }
 
 void installSessionEndHandlers(QuitSignals quit) {
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
