@@ -92,7 +92,8 @@ ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
   // A quit signal must not wait for a host that dawdles: the unload runs meanwhile.
   const auto abandon = [] { return vb::sessionEnding(); };
   vb::RunBusy([&] { http = xmlrpc::posterXml(*hote + "/apiXml.php", requete, options.limites, abandon); });
-  if (http.abandonne) {
+  // Given up, or come back while the program unloads: either way it is going.
+  if (vb::sessionEnding()) {
     ResultatEnvoi r;
     r.issue = ResultatEnvoi::Issue::Abandonnee;
     return r;

@@ -377,8 +377,7 @@ ResultatHttp posterXml(const QString& url, const QByteArray& corps, const Limite
 
   const CURLcode rc = curl_easy_perform(c);
   if (rc != CURLE_OK) {
-    res.abandonne = rc == CURLE_ABORTED_BY_CALLBACK;
-    if (res.abandonne)
+    if (rc == CURLE_ABORTED_BY_CALLBACK)
       res.erreur = QStringLiteral("the transfer was given up");
     else if (rec.tropGros || rc == CURLE_FILESIZE_EXCEEDED)
       res.erreur = QString("the answer is larger than %1 bytes").arg(limites.tailleReponseMax);

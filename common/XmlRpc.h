@@ -75,7 +75,6 @@ struct ResultatHttp {
   int code = 0;
   QByteArray corps;
   QString erreur;  // why there is no answer
-  bool abandonne = false;  // given up because abandon said so
 };
 
 // POSTs `corps` as text/xml to url (http or https). Sends a Content-Length and
