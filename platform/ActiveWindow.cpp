@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+
 #include <vector>
 
 // Xlib last: its macros clash with C++ and Qt headers.
