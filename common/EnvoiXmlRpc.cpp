@@ -3,6 +3,7 @@
 #include "common/TexteServeur.h"
 #include "platform/Folders.h"
 #include "platform/forms/Busy.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
 
 #include <QApplication>
@@ -88,7 +89,15 @@ ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
       {EncodeB64(octets), params.nom, params.titre, params.commentaire, params.reserve});
   // The windows repaint while the host answers, but take no input.
   xmlrpc::ResultatHttp http;
-  vb::RunBusy([&] { http = xmlrpc::posterXml(*hote + "/apiXml.php", requete, options.limites); });
+  // A quit signal must not wait for a host that dawdles: the unload runs meanwhile.
+  const auto abandon = [] { return vb::sessionEnding(); };
+  vb::RunBusy([&] { http = xmlrpc::posterXml(*hote + "/apiXml.php", requete, options.limites, abandon); });
+  // Given up, or come back while the program unloads: either way it is going.
+  if (vb::sessionEnding()) {
+    ResultatEnvoi r;
+    r.issue = ResultatEnvoi::Issue::Abandonnee;
+    return r;
+  }
   if (!http.transmis) return piegee("the image host did not answer: " + http.erreur);
   const xmlrpc::ReponseRpc reponse = xmlrpc::lireReponse(http.code, http.corps);
 

@@ -46,6 +46,7 @@ struct ResultatEnvoi {
     Succes,        // the id came back and the success steps ran
     ErreurStatut,  // the answer was an error: its box has been shown
     ErreurPiegee,  // no usable answer (file, host, transport, id, success steps)
+    Abandonnee,    // the session ended during the transfer: given up, nothing shown
   };
   Issue issue = Issue::RienAEnvoyer;
   QString idImage;      // Succes
@@ -63,7 +64,8 @@ struct OptionsEnvoi {
 // is encoded and sent and while succes runs; while the host answers, the
 // windows repaint but take no input (vb::RunBusy). An error answer ends in one
 // AffErreur box; every other failure is returned as ErreurPiegee without a box
-// (each caller words its own).
+// (each caller words its own). A session end during the transfer gives it up
+// (vb::sessionEnding): the program is going, so it is told to no one.
 // succes runs with the id once it has been accepted; it may throw ErreurPiegee.
 ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
                           const std::function<void(const QString& idImage)>& succes = {},

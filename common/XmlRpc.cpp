@@ -260,6 +260,12 @@ size_t recevoir(char* data, size_t size, size_t n, void* user) {
   return total;
 }
 
+// curl asks during the transfer, and about once a second while nothing moves.
+int suivre(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* abandon = static_cast<const std::function<bool()>*>(user);
+  return (*abandon)() ? 1 : 0;
+}
+
 void initialiserCurl() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -325,7 +331,8 @@ QString httpStatusText(int code) {
   return it == phrases.end() ? QStringLiteral("Unknown") : QString::fromLatin1(*it);
 }
 
-ResultatHttp posterXml(const QString& url, const QByteArray& corps, const Limites& limites) {
+ResultatHttp posterXml(const QString& url, const QByteArray& corps, const Limites& limites,
+                       const std::function<bool()>& abandon) {
   initialiserCurl();
   ResultatHttp res;
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
@@ -362,10 +369,17 @@ ResultatHttp posterXml(const QString& url, const QByteArray& corps, const Limite
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &recevoir);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &rec);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, tampon);
+  if (abandon) {
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &suivre);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &abandon);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  }
 
   const CURLcode rc = curl_easy_perform(c);
   if (rc != CURLE_OK) {
-    if (rec.tropGros || rc == CURLE_FILESIZE_EXCEEDED)
+    if (rc == CURLE_ABORTED_BY_CALLBACK)
+      res.erreur = QStringLiteral("the transfer was given up");
+    else if (rec.tropGros || rc == CURLE_FILESIZE_EXCEEDED)
       res.erreur = QString("the answer is larger than %1 bytes").arg(limites.tailleReponseMax);
     else
       res.erreur = QString::fromUtf8(tampon[0] ? tampon : curl_easy_strerror(rc));

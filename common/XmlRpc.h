@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace xmlrpc {
@@ -77,7 +78,9 @@ struct ResultatHttp {
 };
 
 // POSTs `corps` as text/xml to url (http or https). Sends a Content-Length and
-// no "Expect: 100-continue", follows no redirect.
-ResultatHttp posterXml(const QString& url, const QByteArray& corps, const Limites& limites);
+// no "Expect: 100-continue", follows no redirect. The transfer is given up
+// within about a second of abandon returning true (asked on the transfer's thread).
+ResultatHttp posterXml(const QString& url, const QByteArray& corps, const Limites& limites,
+                       const std::function<bool()>& abandon = {});
 
 }  // namespace xmlrpc

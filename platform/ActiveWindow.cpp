@@ -3,9 +3,11 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 #include <vector>
 
@@ -184,6 +186,23 @@ bool waitUntilOffScreen(const std::vector<NativeWindow>& windows, int timeoutMs)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QThread::msleep(2);
   }
+}
+
+void requestActivationOnceShown(NativeWindow window) {
+  Display* dpy = x11Display();
+  if (!dpy || window == 0 || !QCoreApplication::instance()) {
+    requestActivation(window);
+    return;
+  }
+  auto* timer = new QTimer(QCoreApplication::instance());
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, timer, [dpy, window, timer, tries] {
+    XSync(dpy, False);
+    const bool shown = viewable(dpy, window);
+    if (shown) requestActivation(window);
+    if (shown || ++*tries >= 250) timer->deleteLater();  // a busy window manager can take seconds
+  });
+  timer->start(20);
 }
 
 bool giveKeyboardFocus(NativeWindow window) {

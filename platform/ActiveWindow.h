@@ -20,6 +20,10 @@ QRect windowFrameRect(NativeWindow window);
 // Asks the window manager to activate (raise and focus) a window. False when
 // there is no window manager to ask, or the window is 0.
 bool requestActivation(NativeWindow window);
+// The same once the window is on the screen: a window coming back from its
+// icon is not yet, and a request then loses to the window manager's own
+// choice of focus. Looked for a few seconds, without waiting here.
+void requestActivationOnceShown(NativeWindow window);
 
 // Stacks `cover`, a window outside the window manager, right below the outer
 // frame of `window`, so that `window` shows above it. False while that frame is

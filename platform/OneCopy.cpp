@@ -13,6 +13,7 @@
 // Xlib last: its macros clash with Qt.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace platform {
 namespace {
@@ -24,6 +25,7 @@ struct Claim {
   Window window = 0;
   Atom selection = 0;
   Atom forward = 0;  // the conversion target meaning "come forward"
+  int fixesEvents = -1;  // XFixes' first event number; -1 without the extension
   std::function<void()> comeForward;
   QSocketNotifier* notifier = nullptr;
 };
@@ -102,6 +104,12 @@ void drain() {
       answer(e.xselectionrequest);
     } else if (e.type == SelectionClear && e.xselectionclear.selection == c.selection) {
       qCInfo(lcPlatform) << "another client took the one-copy selection";
+    } else if (c.fixesEvents >= 0 && e.type == c.fixesEvents + XFixesSelectionNotify) {
+      // The client that took the selection is gone or let it go: take it
+      // back, or the next start would run beside this one.
+      const auto& n = reinterpret_cast<const XFixesSelectionNotifyEvent&>(e);
+      if (n.selection == c.selection && n.owner == None && takeOrOwner(c.dpy, c.selection, c.window) == c.window)
+        qCInfo(lcPlatform) << "the one-copy selection was taken back";
     }
   }
 }
@@ -126,6 +134,14 @@ bool claimOneCopy(const char* program) {
       c.window = mine;
       c.selection = selection;
       c.forward = forward;
+      int errors = 0;
+      if (XFixesQueryExtension(dpy, &c.fixesEvents, &errors)) {
+        XFixesSelectSelectionInput(dpy, mine, selection,
+                                   XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                       XFixesSelectionClientCloseNotifyMask);
+      } else {
+        c.fixesEvents = -1;
+      }
       return true;
     }
     const Answer a = askForward(dpy, mine, selection, forward, owner, 3000);

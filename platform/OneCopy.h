@@ -3,7 +3,9 @@
 // an X selection named after the program and the user; the server drops it
 // when the process ends, however it ends (kill -9 too), so nothing is left
 // behind to block a later start. A later start asks the owner to come forward
-// (a conversion of the selection to a target of our own) and gives way.
+// (a conversion of the selection to a target of our own) and gives way. When
+// another client takes the selection and then lets it go (or ends), the running
+// copy takes it back.
 #include <functional>
 
 namespace platform {

@@ -1,10 +1,12 @@
 // Postelle's start: its texts from the language file, and the program as a
 // process copied beside a fixture language file (it reads the file beside itself).
 #include "postelle/ConstAppli.h"
+#include "postelle/HistoForum.h"
 #include "tests/common/LangFixture.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/ImageHost.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Wait.h"
 
 #include "platform/forms/MsgBox.h"
 
@@ -52,6 +54,23 @@ class Postelle : public ::testing::Test {
   void installe(const langtest::LangLines& l, const QByteArray& code = "ConstPRJA") {
     write(donnees_ + "/spoken.txt", code + "\r\n");
     write(prog_ + "/" + code + "_codN.txt", langtest::scrambled(l));
+  }
+  // The built program copied beside the fixture's language file, its boxes
+  // logged instead of shown.
+  bool copieProgramme() const { return QFile::copy(testenv::binDir() + "/Postelle", prog_ + "/Postelle"); }
+  QString journal() const { return testenv::home() + "/boxes.log"; }
+  QStringList logged() const {
+    QFile f(journal());
+    if (!f.open(QIODevice::ReadOnly)) return QStringList();
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+  void start(QProcess& p, const QStringList& args) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VELISTROM_MSGBOX_LOG", journal());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(prog_ + "/Postelle", args);
   }
   QString donnees_, prog_;
 };
@@ -122,21 +141,7 @@ TEST_F(Postelle, UnusableLanguageSetUpEndsWithAMessageAndSetsNothing) {
 TEST_F(Postelle, ProgramShowsItsWindowUntilItIsEnded) {
   const QString original = testenv::binDir() + "/Postelle";
   if (!QFile::exists(original)) GTEST_SKIP() << "no Postelle in VELISTROM_BIN_DIR";
-  ASSERT_TRUE(QFile::copy(original, prog_ + "/Postelle"));
-  const QString journal = testenv::home() + "/boxes.log";
-  auto logged = [&] {
-    QFile f(journal);
-    if (!f.open(QIODevice::ReadOnly)) return QStringList();
-    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-  };
-  auto start = [&](QProcess& p, const QStringList& args) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("VELISTROM_MSGBOX_LOG", journal);
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(prog_ + "/Postelle", args);
-  };
+  ASSERT_TRUE(copieProgramme());
   const QString histo = donnees_ + "/historforum.txt";
   // The window is up once its load has filled the history menu (which creates the file).
   auto showsItsWindow = [&](QProcess& p) {
@@ -197,6 +202,30 @@ TEST_F(Postelle, ProgramShowsItsWindowUntilItIsEnded) {
   qunsetenv("VELISTROM_IMAGE_HOST");
   EXPECT_EQ(host.requests().size(), 0);
   EXPECT_TRUE(QFile::exists(picture));  // only Quit deletes the picture
+}
+
+// A session end is an unload: the history is trimmed, and the program ends well.
+TEST_F(Postelle, AnIdleProgramEndsOnAQuitSignalWithItsHistoryTrimmed) {
+  if (!QFile::exists(testenv::binDir() + "/Postelle")) GTEST_SKIP() << "no Postelle in VELISTROM_BIN_DIR";
+  ASSERT_TRUE(copieProgramme());
+  installe(fixture());
+  QByteArray soixante;
+  for (int i = 1; i <= 60; ++i)
+    soixante += histo::ligneFichier(histo::texteEntree(QDateTime(QDate(2026, 1, 2), QTime(3, 4)),
+                                                       "http://h.test/zimage/id" + QString::number(i) + ".php"));
+  const QString histo = donnees_ + "/historforum.txt";
+  write(histo, soixante);
+  QProcess p;
+  start(p, {donnees_ + "/missing.jpg"});
+  // Up once its load has said the picture cannot be read.
+  ASSERT_TRUE(testsupport::waitFor([&] { return !logged().isEmpty(); }, 30000)) << "no window";
+  p.terminate();
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
+  QFile f(histo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), soixante.mid(soixante.size() / 6)) << "the newest 50 of 60";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // session, and the one-shot tidying timers of the start.
 #include "velistrom/mainwin/Quitter.h"
 
+#include "platform/ActiveWindow.h"
 #include "platform/Tray.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
@@ -156,12 +157,18 @@ void FrmMain::RestaurerFenetres() {
 }
 
 // A second start of the program ends and calls this one forward instead. A
-// window hidden to the tray, or hidden under the overlay, stays as it is.
+// window hidden to the tray, or hidden under the overlay, stays as it is. The
+// overlay stays loaded, hidden, after its first capture: only on screen does it count.
 void FrmMain::RevenirDevant() {
-  if (!Visible() || frmFull.isLoaded()) return;
+  const FrmFull* full = frmFull.existing();
+  if (!Visible() || (full && full->Visible())) return;
   RestaurerFenetres();
   ZOrder(0);
   SetFocus();
+  // Minimised, this window left the focus to the Collection window, and Qt
+  // does not take it back from a window of its own: the window manager is
+  // asked, once the window is back on the screen.
+  platform::requestActivationOnceShown(widget()->winId());
 }
 
 void FrmMain::Form_Terminate() { removeTrayIcon(); }

@@ -10,12 +10,16 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <poll.h>
+#include <unistd.h>
 
 // Xlib last: its macros clash with Qt.
 #include <X11/Xlib.h>
@@ -26,6 +30,9 @@
 namespace {
 
 constexpr int kLong = 30000;  // ms: a loaded machine may be slow, never this slow
+
+// The selection the running Velistrom of this user holds.
+QByteArray oneCopySelection() { return "_Velistrom_ONE_COPY_U" + QByteArray::number(uint(getuid())); }
 
 // The main window of a process on one display, as another client sees it.
 class MainWindowOf {
@@ -60,11 +67,59 @@ class MainWindowOf {
     XIconifyWindow(d_, w, DefaultScreen(d_));
     XSync(d_, False);
   }
+  Window selectionOwner() const {
+    return XGetSelectionOwner(d_, XInternAtom(d_, oneCopySelection().constData(), False));
+  }
 
  private:
   QList<Window> windows(Window w, const char* prop) const { return testsupport::property32(d_, w, prop); }
 
   Display* d_;
+};
+
+// Another client holding the running copy's selection, as a stray program or a
+// copy that dies while a later start asks it might.
+class SelectionHolder {
+ public:
+  explicit SelectionHolder(const QString& display) : d_(XOpenDisplay(display.toLocal8Bit().constData())) {
+    if (!d_) return;
+    w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
+    selection_ = XInternAtom(d_, oneCopySelection().constData(), False);
+  }
+  ~SelectionHolder() { close(); }
+
+  bool take() {
+    if (!d_) return false;
+    XSetSelectionOwner(d_, selection_, w_, CurrentTime);
+    return XGetSelectionOwner(d_, selection_) == w_;
+  }
+  // Leaves at the first request for the selection, unanswered; false when none came.
+  bool closeAtFirstRequest(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (d_ && t.elapsed() < ms) {
+      while (XPending(d_)) {
+        XEvent e;
+        XNextEvent(d_, &e);
+        if (e.type == SelectionRequest && e.xselectionrequest.selection == selection_) {
+          close();
+          return true;
+        }
+      }
+      pollfd p{ConnectionNumber(d_), POLLIN, 0};
+      ::poll(&p, 1, 50);
+    }
+    return false;
+  }
+  void close() {
+    if (d_) XCloseDisplay(d_);
+    d_ = nullptr;
+  }
+
+ private:
+  Display* d_;
+  Window w_ = 0;
+  Atom selection_ = 0;
 };
 
 // The same account for every start: one home, one data folder.
@@ -130,6 +185,44 @@ class StartedProgramX11 : public ::testing::Test {
     return shown ? w : 0;
   }
 
+  // A later start; the ms it took to end, or -1 when it runs on.
+  qint64 laterStart(QProcess& p) {
+    QElapsedTimer t;
+    t.start();
+    account.start(p, display);
+    return p.waitForFinished(kLong) ? t.elapsed() : -1;
+  }
+  // Minimised, asked again while the start may still show the window anew.
+  bool minimise(Window main) {
+    return testsupport::waitFor([&] {
+      if (desk.viewable(main)) desk.minimise(main);
+      return !desk.viewable(main);
+    }, kLong);
+  }
+  // The main window minimised, a later start gives way at once and the
+  // window comes back, active.
+  void expectCalledForward(QProcess& later, Window main) {
+    ASSERT_TRUE(minimise(main)) << "the window did not minimise";
+    const qint64 ms = laterStart(later);
+    ASSERT_GE(ms, 0) << "the later start runs on";
+    EXPECT_LT(ms, kHandOver) << "the running copy did not answer at once";
+    EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later.exitCode(), 0);
+    EXPECT_TRUE(testsupport::waitFor([&] { return desk.viewable(main) && desk.active(main); }, kLong))
+        << "the first program's window was not restored and activated";
+  }
+  bool keyboardGrabbed() const {
+    Display* d = XOpenDisplay(display.toLocal8Bit().constData());
+    if (!d) return false;
+    const int r = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (r == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
+    XCloseDisplay(d);
+    return r == AlreadyGrabbed;
+  }
+
+  // A start that gives way ends well before the 3 s it would wait for a
+  // running copy that keeps the selection but never answers.
+  static constexpr qint64 kHandOver = 1500;
   const QString display = qEnvironmentVariable("DISPLAY");
   MainWindowOf desk{display};
   Account account;
@@ -143,17 +236,7 @@ TEST_F(StartedProgramX11, ASecondStartCallsTheFirstForwardAndEndsAndOneHotkeyMak
   const Window main = waitMain(first, desk);
   ASSERT_NE(main, 0u) << "no main window";
 
-  // Asked again while the start may still show the window anew.
-  ASSERT_TRUE(testsupport::waitFor([&] {
-    if (desk.viewable(main)) desk.minimise(main);
-    return !desk.viewable(main);
-  }, kLong)) << "the window did not minimise";
-  account.start(second, display);
-  ASSERT_TRUE(second.waitForFinished(10000)) << "the second start runs on";
-  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_TRUE(testsupport::waitFor([&] { return desk.viewable(main) && desk.active(main); }, kLong))
-      << "the first program's window was not restored and activated";
+  expectCalledForward(second, main);
   EXPECT_EQ(account.entries("tempocapt*").size(), 1) << account.entries("tempocapt*").join(", ").toStdString();
 
   // Ctrl+F held until the program (it polls the keys) has made its capture.
@@ -166,6 +249,67 @@ TEST_F(StartedProgramX11, ASecondStartCallsTheFirstForwardAndEndsAndOneHotkeyMak
   ASSERT_TRUE(captured) << "no capture";
   EXPECT_TRUE(testsupport::waitFor([&] { return desk.viewable(main); }, kLong));
   EXPECT_EQ(account.entries("Captprov_*.bmp").size(), 1) << account.entries("Captprov_*").join(", ").toStdString();
+  EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// The overlay stays loaded, hidden, after its first capture: that must not
+// keep the main window from coming forward.
+TEST_F(StartedProgramX11, AfterARegionCaptureASecondStartStillCallsTheFirstForward) {
+  testsupport::XTestInput keys;
+  if (!keys.ok()) GTEST_SKIP() << "no XTest";
+  Started first, second;
+  account.start(first, display);
+  const Window main = waitMain(first, desk);
+  ASSERT_NE(main, 0u) << "no main window";
+
+  // Ctrl+Z held until the overlay, in place, holds the keyboard; Return takes the region.
+  keys.press("Control_L");
+  keys.press("z");
+  keys.sync();
+  const bool overlay = testsupport::waitFor([&] { return keyboardGrabbed(); }, kLong);
+  keys.release("z");
+  keys.release("Control_L");
+  keys.sync();
+  ASSERT_TRUE(overlay) << "no overlay";
+  keys.tap("Return");
+  keys.sync();
+  ASSERT_TRUE(testsupport::waitFor([&] { return !account.entries("Captprov_*.bmp").isEmpty(); }, kLong))
+      << "no capture";
+  ASSERT_TRUE(testsupport::waitFor([&] { return desk.viewable(main) && !keyboardGrabbed(); }, kLong))
+      << "the overlay did not give the main window back";
+
+  expectCalledForward(second, main);
+}
+
+// The selection's owner may vanish while a start asks it (killed, or not a
+// copy of ours at all): the start then takes the selection and runs.
+TEST_F(StartedProgramX11, AnOwnerThatLeavesAtTheRequestLetsTheStartRun) {
+  SelectionHolder holder(display);
+  ASSERT_TRUE(holder.take());
+  Started next;
+  account.start(next, display);
+  ASSERT_TRUE(holder.closeAtFirstRequest(kLong)) << "the start asked nothing";
+  EXPECT_NE(waitMain(next, desk), 0u) << "the start gave way to an owner that had gone";
+}
+
+// Another client takes the selection, then ends: the running copy takes it
+// back, so a later start still gives way instead of running beside it.
+TEST_F(StartedProgramX11, AfterAnotherClientTookTheSelectionAndLeftALaterStartStillGivesWay) {
+  Started first, third;
+  account.start(first, display);
+  ASSERT_NE(waitMain(first, desk), 0u) << "no main window";
+  const Window mine = desk.selectionOwner();
+  ASSERT_NE(mine, Window(None));
+  {
+    SelectionHolder thief(display);
+    ASSERT_TRUE(thief.take());
+  }
+  ASSERT_TRUE(testsupport::waitFor([&] { return desk.selectionOwner() == mine; }, kLong))
+      << "the running copy did not take its selection back";
+  const qint64 ms = laterStart(third);
+  ASSERT_GE(ms, 0) << "the later start runs beside the first";
+  EXPECT_LT(ms, kHandOver);
+  EXPECT_EQ(third.exitCode(), 0);
   EXPECT_EQ(first.state(), QProcess::Running);
 }
 

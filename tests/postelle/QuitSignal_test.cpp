@@ -1,0 +1,71 @@
+// A quit signal while Postelle waits for a slow image host: the upload is given
+// up and the program ends as its unload does, at once.
+#include "postelle/HistoForum.h"
+#include "tests/postelle/ForumFixture.h"
+#include "tests/support/Wait.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+
+#include <csignal>
+
+namespace {
+
+using forumtest::Forum;
+
+QString entree(int n) {
+  return histo::texteEntree(QDateTime(QDate(2026, 1, 2), QTime(3, 4)),
+                            "http://h.test/zimage/id" + QString::number(n) + ".php");
+}
+
+// The child side of the next test: the window as the program runs it, Upload
+// clicked as soon as it shows, the history and the picture in the parent's folder.
+TEST_F(Forum, QuitSignalChildUploads) {
+  const QString parent = qEnvironmentVariable("POSTELLE_QUIT_DATA");
+  if (parent.isEmpty()) GTEST_SKIP() << "only run by AQuitSignalDuringAnUpload...";
+  qputenv("XDG_DATA_HOME", parent.toLocal8Bit());
+  vb::installSessionEndHandlers(vb::QuitSignals::EndWhenTheUiThreadWaits);
+  FrmForum& f = ouvrir({parent + "/Velistrom/tempocapt/Capt07032026-090504.jpg"});
+  f.options.adresseHote = qEnvironmentVariable("POSTELLE_QUIT_HOST");
+  QTimer::singleShot(0, [&f] { f.CmdUpload_Click(); });
+  EXPECT_EQ(vb::RunProgram(), 0);
+  for (const auto& b : testenv::dialogs().shown()) ADD_FAILURE() << "a box: " << b.text.toStdString();
+}
+
+TEST_F(Forum, AQuitSignalDuringAnUploadGivesItUpAndEndsAsTheUnloadDoes) {
+  testenv::ImageHost host("drip");  // the whole answer takes over a minute
+  ASSERT_TRUE(host.started());
+  copie();
+  QStringList soixante, cinquante;
+  for (int i = 1; i <= 60; ++i) (i > 10 ? cinquante : soixante) << '"' + entree(i) + '"';
+  soixante += cinquante;
+
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    ecrireHisto(soixante);
+    const int avant = host.requests().size();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("POSTELLE_QUIT_DATA", testenv::dataHome());
+    env.insert("POSTELLE_QUIT_HOST", host.address());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Forum.QuitSignalChildUploads"});
+    ASSERT_TRUE(testsupport::waitFor([&] { return host.requests().size() > avant; }, 30000)) << "no upload";
+    ::kill(pid_t(p.processId()), sig);
+    QElapsedTimer t;
+    t.start();
+    const bool fini = p.waitForFinished(3000);
+    if (!fini) {
+      p.kill();
+      p.waitForFinished();
+    }
+    ASSERT_TRUE(fini) << "still running " << t.elapsed() << " ms after the signal";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(lignesHisto(), cinquante) << "trimmed to the newest 50, nothing added";
+  }
+}
+
+}  // namespace
