@@ -499,7 +499,9 @@ void Form::awaitFrame() {
 }
 
 void Form::onActivated() {
-  if (!live() || g_lastActive == this) return;
+  // A window manager behind the program can hand the focus to a window hidden
+  // since: a hidden form is never the active one.
+  if (!live() || g_lastActive == this || !widget_->isVisible()) return;
   Form* prev = g_lastActive;
   g_lastActive = this;
   if (prev && prev->live()) prev->Form_Deactivate();
