@@ -19,8 +19,16 @@ namespace {
 
 int gOpenFault = 0;
 int gLinkFault = 0;
+int gSyncFault = 0;
 
 WriteResult failed(WriteResult::Failure failure, int error) { return {failure, error ? error : EIO}; }
+
+// fsync, or the failure a test asked for.
+int syncToDisk(int fd) {
+  if (!gSyncFault) return ::fsync(fd);
+  errno = gSyncFault;
+  return -1;
+}
 
 // Hands every byte to the file at once and remembers the first write the
 // system took only in part: a buffered device learns of it at a flush that
@@ -186,7 +194,7 @@ WriteResult appendFileWhole(const QString& path, const QByteArray& bytes) {
     if (n <= 0) break;
     done += n;
   }
-  if (done == bytes.size() && ::fsync(fd) == 0) return {};
+  if (done == bytes.size() && syncToDisk(fd) == 0) return {};
   const int error = errno ? errno : EIO;
   qCInfo(lcSave) << "short append to" << path << ":" << std::strerror(error);
   if (!existed)
@@ -201,6 +209,7 @@ void failUnnamedFiles(int openError, int linkError) {
   gOpenFault = openError;
   gLinkFault = linkError;
 }
+void failAppendSync(int error) { gSyncFault = error; }
 }  // namespace testing
 
 }  // namespace platform
