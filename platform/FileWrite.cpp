@@ -25,6 +25,7 @@ namespace {
 int gOpenFault = 0;
 int gLinkFault = 0;
 std::atomic<qint64> gStagingRoom{-1};
+int gSyncFault = 0;
 
 WriteResult failed(WriteResult::Failure failure, int error) { return {failure, error ? error : EIO}; }
 
@@ -43,6 +44,13 @@ bool writableAsRegularFile(const QString& path, std::optional<mode_t>* mode = nu
 }
 
 WriteResult notRegular() { return {WriteResult::Failure::Open, WriteResult::kNotRegular}; }
+
+// fsync, or the failure a test asked for.
+int syncToDisk(int fd) {
+  if (!gSyncFault) return ::fsync(fd);
+  errno = gSyncFault;
+  return -1;
+}
 
 // Hands every byte to the file at once and remembers the first write the
 // system took only in part: a buffered device learns of it at a flush that
@@ -366,7 +374,7 @@ WriteResult appendFileWhole(const QString& path, const QByteArray& bytes) {
     if (n <= 0) break;
     done += n;
   }
-  if (done == bytes.size() && ::fsync(fd) == 0) return {};
+  if (done == bytes.size() && syncToDisk(fd) == 0) return {};
   const int error = errno ? errno : EIO;
   qCInfo(lcSave) << "short append to" << path << ":" << std::strerror(error);
   if (!existed)
@@ -383,6 +391,7 @@ void failUnnamedFiles(int openError, int linkError) {
   gOpenFault = openError;
   gLinkFault = linkError;
 }
+void failAppendSync(int error) { gSyncFault = error; }
 }  // namespace testing
 
 }  // namespace platform

@@ -89,6 +89,8 @@ void limitStagingRoom(qint64 bytes);
 // Makes the unnamed-file route of Unsynced fail as a system without it would:
 // its open with openError, its naming through /proc with linkError (0: works).
 void failUnnamedFiles(int openError, int linkError);
+// Makes the append's wait for the disk fail with error (0: works).
+void failAppendSync(int error);
 }  // namespace testing
 
 }  // namespace platform

@@ -500,7 +500,9 @@ void Form::awaitFrame() {
 }
 
 void Form::onActivated() {
-  if (!live() || g_lastActive == this) return;
+  // A window manager behind the program can hand the focus to a window hidden
+  // since: a hidden form is never the active one.
+  if (!live() || g_lastActive == this || !widget_->isVisible()) return;
   // During a hold the window system has its say at once, the handlers theirs
   // afterwards, once, for the form active then.
   if (platform::holding()) {

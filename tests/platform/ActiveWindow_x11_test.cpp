@@ -30,11 +30,11 @@ TEST_F(ActiveWindowX11, ActivationMovesTheActiveWindowAndItsFrameIsBiggerThanThe
   const auto idB = platform::NativeWindow(b->winId());
 
   ASSERT_TRUE(platform::requestActivation(idA));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return platform::activeWindow() == idA; }, 5000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return platform::activeWindow() == idA; }));
   ASSERT_TRUE(platform::requestActivation(idB));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return platform::activeWindow() == idB; }, 5000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return platform::activeWindow() == idB; }));
   ASSERT_TRUE(platform::requestActivation(idA));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return platform::activeWindow() == idA; }, 5000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return platform::activeWindow() == idA; }));
 
   // Client area on screen, as X has it.
   const QRect client(a->mapToGlobal(QPoint(0, 0)), a->size());

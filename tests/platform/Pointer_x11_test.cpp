@@ -2,6 +2,7 @@
 #include "platform/Pointer.h"
 #include "platform/X11Display.h"
 #include "tests/support/XTestKeys.h"
+#include "tests/support/Wait.h"
 
 #include <QTest>
 #include <QWidget>
@@ -37,13 +38,13 @@ TEST_F(PointerX11, HandleNamesTheShapeAndItsImageIsKept) {
   auto cross = shapedWindow(QRect(100, 100, 200, 200), Qt::CrossCursor);
   auto hand = shapedWindow(QRect(400, 100, 200, 200), Qt::PointingHandCursor);
   platform::warpPointer(QPoint(200, 200));
-  ASSERT_TRUE(QTest::qWaitFor([] { return platform::pointerHandle() != platform::kNoPointer; }, 3000));
+  ASSERT_TRUE(testsupport::waitFor([] { return platform::pointerHandle() != platform::kNoPointer; }));
   const platform::PointerShape first = platform::currentPointer();
   ASSERT_FALSE(first.image.isNull());
   EXPECT_TRUE(QRect(QPoint(), first.image.size()).contains(first.hotspot));
 
   platform::warpPointer(QPoint(500, 200));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return platform::pointerHandle() != first.handle; }, 3000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return platform::pointerHandle() != first.handle; }));
   const quint32 second = platform::pointerHandle();
   EXPECT_NE(second, platform::kNoPointer);
 
@@ -58,12 +59,12 @@ TEST_F(PointerX11, HandleNamesTheShapeAndItsImageIsKept) {
 
   // Back over the first window: the same shape has the same handle.
   platform::warpPointer(QPoint(150, 150));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return platform::pointerHandle() == first.handle; }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return platform::pointerHandle() == first.handle; }));
 }
 
 TEST_F(PointerX11, HiddenOrBlankPointerHasTheNoPointerHandle) {
   platform::warpPointer(QPoint(900, 700));  // over the root
-  ASSERT_TRUE(QTest::qWaitFor([] { return platform::pointerHandle() != platform::kNoPointer; }, 3000));
+  ASSERT_TRUE(testsupport::waitFor([] { return platform::pointerHandle() != platform::kNoPointer; }));
   platform::hidePointer();
   EXPECT_EQ(platform::pointerHandle(), platform::kNoPointer);
   EXPECT_TRUE(platform::currentPointer().image.isNull());
@@ -72,9 +73,9 @@ TEST_F(PointerX11, HiddenOrBlankPointerHasTheNoPointerHandle) {
 
   // A program that blanks the pointer over its window (a video player).
   auto blank = shapedWindow(QRect(800, 600, 200, 200), Qt::BlankCursor);
-  EXPECT_TRUE(QTest::qWaitFor([] { return platform::pointerHandle() == platform::kNoPointer; }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([] { return platform::pointerHandle() == platform::kNoPointer; }));
   platform::warpPointer(QPoint(50, 1000));
-  EXPECT_TRUE(QTest::qWaitFor([] { return platform::pointerHandle() != platform::kNoPointer; }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([] { return platform::pointerHandle() != platform::kNoPointer; }));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/WindowMask.h"
 #include "platform/X11Display.h"
 #include "tests/support/XTestKeys.h"
+#include "tests/support/Wait.h"
 
 #include <QMouseEvent>
 #include <QListWidget>
@@ -69,7 +70,7 @@ class WindowMaskX11 : public ::testing::Test {
     inner = new Plate(above.get(), Qt::blue, QRect(20, 20, 40, 30));
     above->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(above.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screenPixel(keyPoint) == kKey; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return screenPixel(keyPoint) == kKey; }));
   }
   const QPoint keyPoint{300 + 150, 300 + 100};   // on the key-coloured background
   const QPoint innerPoint{300 + 30, 300 + 30};   // on the blue child
@@ -81,12 +82,12 @@ TEST_F(WindowMaskX11, KeyPixelsAreOutsideTheShapeAndShowTheWindowBelow) {
   platform::setColourKey(above.get(), kKey);
   EXPECT_FALSE(shapeContains(above.get(), keyPoint - above->pos()));
   EXPECT_TRUE(shapeContains(above.get(), innerPoint - above->pos()));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return screenPixel(keyPoint) == qRgb(255, 0, 0); }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return screenPixel(keyPoint) == qRgb(255, 0, 0); }));
   EXPECT_EQ(screenPixel(innerPoint), qRgb(0, 0, 255));
 
   platform::clearColourKey(above.get());
   EXPECT_TRUE(shapeContains(above.get(), keyPoint - above->pos()));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return screenPixel(keyPoint) == kKey; }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return screenPixel(keyPoint) == kKey; }));
 }
 
 TEST_F(WindowMaskX11, ClicksOnKeyPixelsReachTheWindowBelow) {
@@ -94,10 +95,10 @@ TEST_F(WindowMaskX11, ClicksOnKeyPixelsReachTheWindowBelow) {
   testsupport::XTestInput input;
   ASSERT_TRUE(input.ok());
   input.click(keyPoint);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return below->presses == 1; }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return below->presses == 1; }));
   EXPECT_EQ(above->presses, 0);
   input.click(innerPoint);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return inner->presses == 1; }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return inner->presses == 1; }));
   EXPECT_EQ(below->presses, 1);
 }
 
@@ -112,15 +113,15 @@ TEST_F(WindowMaskX11, ShapeFollowsRepaintsMovesAndNewChildren) {
   EXPECT_TRUE(shapeContains(above.get(), innerPoint - above->pos())) << "the rest of the shape stays";
   EXPECT_EQ(screenPixel(keyPoint), qRgb(255, 0, 0)) << "the window below still shows through";
   later->setColour(Qt::green);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return shapeContains(above.get(), QPoint(150, 100)); }, 3000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return screenPixel(keyPoint) == qRgb(0, 255, 0); }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return shapeContains(above.get(), QPoint(150, 100)); }));
+  EXPECT_TRUE(testsupport::waitFor([&] { return screenPixel(keyPoint) == qRgb(0, 255, 0); }));
   // ...and a moved child leaves a hole where it was.
   inner->move(100, 20);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !shapeContains(above.get(), QPoint(30, 30)); }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return !shapeContains(above.get(), QPoint(30, 30)); }));
   EXPECT_TRUE(shapeContains(above.get(), QPoint(110, 30)));
   // The window grows: the new part is shaped too.
   above->resize(260, 150);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return platform::colourKeyShape(above.get()).boundingRect().right() < 259; }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return platform::colourKeyShape(above.get()).boundingRect().right() < 259; }));
   EXPECT_FALSE(shapeContains(above.get(), QPoint(250, 10)));
 }
 
@@ -219,8 +220,10 @@ TEST_F(WindowMaskX11, FramedWindowUnderTheWindowManager) {
   // The manager shapes its frame after the client: the window below shows through.
   const QPoint hole = framed.mapToGlobal(QPoint(100, 100));
   ASSERT_TRUE(under.geometry().contains(hole));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return screenPixel(hole) == qRgb(255, 0, 255); }, 3000));
-  EXPECT_EQ(screenPixel(framed.mapToGlobal(QPoint(20, 20))), qRgb(0, 0, 255));
+  EXPECT_TRUE(testsupport::waitFor([&] { return screenPixel(hole) == qRgb(255, 0, 255); }));
+  const QPoint bouton = framed.mapToGlobal(QPoint(20, 20));
+  EXPECT_TRUE(testsupport::waitFor([&] { return screenPixel(bouton) == qRgb(0, 0, 255); }))
+      << "the child is drawn: " << std::hex << screenPixel(bouton);
 }
 
 }  // namespace

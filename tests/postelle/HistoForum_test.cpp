@@ -3,6 +3,7 @@
 #include "postelle/HistoForum.h"
 #include "platform/Clipboard.h"
 #include "tests/postelle/ForumFixture.h"
+#include "tests/support/Wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,7 +12,12 @@
 #include <QAction>
 #include <QThread>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -171,6 +177,28 @@ TEST_F(Histo, AnEntryAddedAfterALastLineWithoutItsEndStartsALineOfItsOwn) {
   }
 }
 
+// An upload added to a FIFO in the history's place: refused at once, not left
+// waiting for a reader that never comes (the link just made must not be lost
+// in a hang). Should it wait, a reader is opened to let it go.
+TEST_F(Histo, AnUploadAddedToAHistoryThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  const QByteArray fifo = QFile::encodeName(histo::cheminHisto(dossier_));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  std::atomic<bool> fini{false};
+  bool ajoute = true;
+  QString pourquoi;
+  std::thread envoi([&] {
+    ajoute = histo::ajouter(dossier_, entree(1), &pourquoi);
+    fini = true;
+  });
+  const bool aTemps = testsupport::waitFor([&] { return fini.load(); }, 10000);
+  if (!aTemps) ::close(::open(fifo.constData(), O_RDONLY | O_NONBLOCK));
+  envoi.join();
+  EXPECT_TRUE(aTemps) << "the append waited on the FIFO";
+  EXPECT_FALSE(ajoute);
+  EXPECT_FALSE(pourquoi.isEmpty());
+  QFile::remove(histo::cheminHisto(dossier_));
+}
+
 TEST_F(Histo, MissingFileIsCreatedEmpty) {
   const histo::Lecture l = histo::lire(dossier_);
   EXPECT_TRUE(l.entrees.isEmpty());
@@ -302,6 +330,20 @@ TEST_F(Forum, MenuListsTheEntriesAndTellsOneFromNone) {
     EXPECT_EQ(lignesHisto().size(), n + 2);
     vb::resetFormsForTests();
   }
+}
+
+// Blank lines (an editor's, a line end doubled) are no uploads: the menu lists
+// the entries alone.
+TEST_F(Forum, BlankLinesOfTheHistoryMakeNoMenuEntries) {
+  const QString e1 = QString::fromUtf8(histo::ligneFichier(entree(1)).chopped(2));
+  const QString e2 = QString::fromUtf8(histo::ligneFichier(entree(2)).chopped(2));
+  ecrireHisto({"", e1, "   ", "", "\t", e2, ""});
+  FrmForum& f = ouvrir({copie()});
+  ASSERT_EQ(f.mnulhisto.Count(), 2);
+  EXPECT_EQ(f.mnulhisto[0].Caption(), entree(1));
+  EXPECT_EQ(f.mnulhisto[1].Caption(), entree(2));
+  EXPECT_EQ(f.MnuHisto.submenu()->actions().size(), 2);
+  EXPECT_TRUE(testenv::dialogs().shown().empty()) << "blank lines are no damage";
 }
 
 // Damage is told once: the trim at unload takes it away. The menu shows every

@@ -24,15 +24,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -343,6 +346,72 @@ TEST(EveryWriter, AFileSizeLimitFailsTheWriteAndNotTheProgram) {
     ASSERT_FALSE(told.isEmpty());
     EXPECT_TRUE(told.last().contains(tooLarge)) << told.last().toStdString();
     if (!r.history.isEmpty()) EXPECT_EQ(readFile(data + "/historforum.txt"), r.history);
+  }
+}
+
+// The destination turns into a folder while the bytes are written: the rename
+// into place fails, and so does the write, on either route.
+TEST(EveryWriter, ADestinationThatCannotBeReplacedAtTheEndFailsTheWrite) {
+  for (const auto durability : {platform::Durability::Synced, platform::Durability::Unsynced}) {
+    SCOPED_TRACE(durability == platform::Durability::Synced ? "synced" : "unsynced");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("params.txt");
+    const platform::WriteResult r = platform::writeFileWhole(
+        path,
+        [&](QIODevice& out) {
+          QDir().mkpath(path);
+          return out.write("new settings") == 12;
+        },
+        durability);
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.reason().isEmpty());
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing left beside it";
+  }
+}
+
+// The disk refuses to take the appended bytes for good: the append fails with
+// the system's reason and the file is as it was (a file made for it goes).
+TEST(EveryWriter, AnAppendTheDiskDoesNotKeepIsUndone) {
+  struct SyncFault {
+    SyncFault() { platform::testing::failAppendSync(EIO); }
+    ~SyncFault() { platform::testing::failAppendSync(0); }
+  };
+  const QString ioError = QString::fromLocal8Bit(std::strerror(EIO));
+  const struct {
+    const char* what;
+    std::optional<QByteArray> old;  // nullopt: no file before
+    std::function<QString(const QString& path)> run;
+  } cases[] = {
+      {"an append to a file", QByteArray("first line\r\n"),
+       [](const QString& p) { return platform::appendFileWhole(p, "second line\r\n").reason(); }},
+      {"an append making the file", std::nullopt,
+       [](const QString& p) { return platform::appendFileWhole(p, "first line\r\n").reason(); }},
+      {"an upload added to the history", historyOf(3),
+       [](const QString& p) {
+         QString why;
+         return histo::ajouter(QFileInfo(p).path(),
+                               histo::texteEntree(QDateTime::currentDateTime(), "http://h/zimage/x.php"), &why)
+                    ? QString()
+                    : why;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("historforum.txt");
+    if (c.old) writeFile(path, *c.old);
+    QString report;
+    {
+      SyncFault fault;
+      report = c.run(path);
+    }
+    EXPECT_TRUE(report.contains(ioError)) << report.toStdString();
+    if (c.old) {
+      EXPECT_EQ(readFile(path), *c.old);
+    } else {
+      EXPECT_FALSE(QFile::exists(path));
+    }
   }
 }
 

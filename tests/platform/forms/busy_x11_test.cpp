@@ -112,7 +112,7 @@ TEST(BusyX11, AKeyTappedDuringAHeldBatchIsReadByThePollAfterIt) {
   });
   EXPECT_TRUE(tour);
   EXPECT_TRUE(lus.empty());
-  ASSERT_TRUE(waitFor([&] { return !lus.empty(); }, 3000));
+  ASSERT_TRUE(waitFor([&] { return !lus.empty(); }));
   f.tim.setEnabled(false);
   EXPECT_FALSE(pendant);
   EXPECT_TRUE(lus.front()) << "the tap during the batch was lost";

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 using namespace testforms;
 
 namespace {
@@ -49,6 +51,40 @@ TEST(FormsX11, ActivateOnlyWhenActivationMovesBetweenOurForms) {
   EXPECT_EQ(log().count("FormA.Activate"), 1);
   EXPECT_TRUE(log().contains("FormB.Deactivate"));
   EXPECT_EQ(vb::Screen.ActiveForm(), frmA.existing());
+}
+
+// The window manager gives the focus to a window the program hides before it
+// hears of it (as when it falls back from a window just hidden to the next):
+// the late activation neither runs Form_Activate nor shows the form again.
+TEST(FormsX11, AnActivationArrivingAfterTheHideLeavesTheFormHidden) {
+  frmA().Show();
+  FormB& b = frmB();
+  b.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(b.widget()));
+  frmA().widget()->activateWindow();
+  ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == frmA().widget(); }));
+  log().clear();
+
+  // Seen at the widget, whatever the form does with it.
+  struct Temoin : QObject {
+    bool vu = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::WindowActivate) vu = true;
+      return false;
+    }
+  } temoin;
+  b.widget()->installEventFilter(&temoin);
+  Display* autre = XOpenDisplay(nullptr);
+  ASSERT_NE(autre, nullptr);
+  XSetInputFocus(autre, Window(b.widget()->winId()), RevertToPointerRoot, CurrentTime);
+  XSync(autre, False);  // the focus is B's before the program hides it
+  b.Hide();
+  EXPECT_TRUE(waitFor([&] { return temoin.vu; })) << "the activation came";
+  XCloseDisplay(autre);
+  b.widget()->removeEventFilter(&temoin);
+  EXPECT_FALSE(log().contains("FormB.Activate"));
+  EXPECT_FALSE(b.Visible());
+  EXPECT_FALSE(b.widget()->isVisible());
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "velistrom/core/GlobTextes.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +106,37 @@ TEST_F(WebWindowsTest, NewsThatCannotBeShownOpensBlankAndSaysNothing) {
     EXPECT_EQ(a.Height(), 9000);
     frmActua.destroyNow();
   }
+}
+
+// No stub: the real plug-in route, with no plug-in at its path (a package
+// without the web engine). Both windows open; the tutorials fall back to the
+// clipboard, the news stays blank, and nothing crashes.
+TEST_F(WebWindowsTest, WithoutTheWebViewPlugInBothWindowsOpen) {
+  QTemporaryDir vide;
+  const QString absent = vide.filePath("velistrom_webview.so");
+  qputenv("VELISTROM_WEBVIEW_PLUGIN", QFile::encodeName(absent));
+  platform::setWebPageMaker({});
+  QString why;
+  EXPECT_EQ(platform::createWebPage(nullptr, &why), nullptr);
+  EXPECT_TRUE(why.contains(absent)) << why.toStdString();
+
+  testenv::dialogs().expectMsgBox(gLng154, vb::vbOK);
+  FrmBrows& b = frmBrows();
+  testenv::dialogs().verify();
+  EXPECT_TRUE(frmBrows.isLoaded());
+  EXPECT_EQ(b.Caption(), "Tutorials");
+  EXPECT_EQ(platform::clipboard::text(), gLng202);
+  b.Cmdquitter_Click();
+  EXPECT_FALSE(frmBrows.isLoaded());
+
+  platform::clipboard::setText("before");
+  FrmActua& a = frmActua();
+  a.Show();
+  EXPECT_TRUE(frmActua.isLoaded());
+  EXPECT_TRUE(a.Visible());
+  EXPECT_EQ(testenv::dialogs().shown().size(), 1u) << "the news says nothing";
+  EXPECT_EQ(platform::clipboard::text(), "before");
+  qunsetenv("VELISTROM_WEBVIEW_PLUGIN");
 }
 
 TEST_F(WebWindowsTest, OnlyCtrlQClosesTheNews) {

@@ -4,6 +4,7 @@
 #include "platform/WindowMask.h"
 #include "platform/X11Display.h"
 #include "velistrom/helpers/CursTransp.h"
+#include "tests/support/Wait.h"
 
 #include <QTest>
 #include <QWidget>
@@ -35,26 +36,26 @@ TEST(CursTranspX11, SwitchingOffRestoresTheWholeWindowAndOnRemovesTheKeyAgain) {
   list->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
   const QPoint key(200, 200), thumb(120, 120);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return screenPixel(key) == qRgb(255, 255, 192); }, 3000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return screenPixel(key) == qRgb(255, 255, 192); }));
 
   CoulTransp(list.get(), kLightYellow, 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return screenPixel(key) == qRgb(255, 0, 0); }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return screenPixel(key) == qRgb(255, 0, 0); }));
   EXPECT_EQ(screenPixel(thumb), qRgb(0, 0, 255));
 
   BascTransp(list.get(), false);
   EXPECT_FALSE(platform::colourKeyActive(list.get()));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return screenPixel(key) == qRgb(255, 255, 192); }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return screenPixel(key) == qRgb(255, 255, 192); }));
   EXPECT_EQ(screenPixel(thumb), qRgb(0, 0, 255));
 
   BascTransp(list.get(), true, kLightYellow);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return screenPixel(key) == qRgb(255, 0, 0); }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return screenPixel(key) == qRgb(255, 0, 0); }));
   EXPECT_EQ(screenPixel(thumb), qRgb(0, 0, 255));
 
   // Off and on without a colour: the window's last key colour.
   BascTransp(list.get(), false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return screenPixel(key) == qRgb(255, 255, 192); }, 3000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return screenPixel(key) == qRgb(255, 255, 192); }));
   BascTransp(list.get(), true);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return screenPixel(key) == qRgb(255, 0, 0); }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return screenPixel(key) == qRgb(255, 0, 0); }));
 }
 
 // No form reaches no window: a keyed one stays keyed, a plain one plain.

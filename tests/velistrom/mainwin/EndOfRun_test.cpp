@@ -322,8 +322,10 @@ TEST_F(EndOfRunOnX, AFullDiskAtTheSettingsWriteIsNamedAndKeepsTheSettings) {
   const QByteArray settings = ContenuParams(record.texte(), Ligne300(run.dir.filePath("home/Documents")));
   writeFile(run.appData + "/params.txt", settings);
 
-  // $1 the data folder, $2 the program, $3 a marker beside the run: made once the
-  // disk is full, then "$3.params" is the settings file after the run.
+  // $1 the data folder, $2 the program, $3 a marker beside the run. "$3.up" once
+  // the program is up; the disk is filled once the test makes "$3.fill" (the
+  // program idle, nothing of its start still being written), then "$3" holds
+  // the kilobytes left; "$3.params" is the settings file after the run.
   static const char script[] = R"(
 data=$1 program=$2 marker=$3
 cp -a "$data" "$data.seed" || exit 90
@@ -334,8 +336,13 @@ until ls -d "$data"/Velistrom/tempocapt* >/dev/null 2>&1; do
   kill -0 $pid 2>/dev/null || break
   sleep 0.1
 done
+: >"$marker.up"
+until [ -e "$marker.fill" ]; do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
 dd if=/dev/zero of="$data/filler" bs=4096 2>/dev/null
-: >"$marker"
+df -k --output=avail "$data" | tail -n 1 >"$marker.tmp" && mv "$marker.tmp" "$marker"
 wait $pid; rc=$?
 cp "$data/Velistrom/params.txt" "$marker.params"
 exit $rc
@@ -346,9 +353,9 @@ exit $rc
   args << "--mount" << "--propagation" << "private" << "/bin/sh" << "-c" << script << "sh"
        << run.dir.filePath("data") << testenv::binDir() + "/Velistrom" << marker;
   QProcess p;
-  const bool up = run.start(p, x.name(), unshare, args, [&] { return QFile::exists(marker); });
+  const bool up = run.start(p, x.name(), unshare, args, [&] { return QFile::exists(marker + ".up"); });
   // 77: the mount was refused; 1 with unshare's own message: no namespace.
-  if (!up && p.state() == QProcess::NotRunning && !QFile::exists(marker) &&
+  if (!up && p.state() == QProcess::NotRunning && !QFile::exists(marker + ".up") &&
       (p.exitCode() == 77 || (p.exitCode() == 1 && run.errors().startsWith("unshare"))))
     GTEST_SKIP() << "no small tmpfs can be mounted here: " << readFile(marker + ".mount").trimmed().constData()
                  << run.errors().trimmed().toStdString();
@@ -356,18 +363,22 @@ exit $rc
 
   // The overlay opened once makes the quit store the selection; Ctrl+Y quits.
   ASSERT_TRUE(hotkey(x.name(), "z", [&] { return x.screenCovered(); })) << "the overlay did not open";
+  writeFile(marker + ".fill", {});
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(marker) || p.waitForFinished(50); }, 60000))
+      << "the disk was not filled";
+  ASSERT_EQ(readFile(marker).trimmed(), "0") << "the disk is full before the quit";
   ASSERT_TRUE(hotkey(x.name(), "y", [&] { return p.state() == QProcess::NotRunning || p.waitForFinished(50); }))
       << "the quit did not end the program";
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 0) << run.errors().toStdString();
 
+  EXPECT_EQ(readFile(marker + ".params"), settings) << "the settings file changed";
   const QStringList boxes = run.boxes();
-  ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
+  ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString() << run.errors().toStdString();
   const QString reason = "\"" + run.dir.filePath("data/Velistrom/params.txt") + "\": " +
                          QString::fromLocal8Bit(std::strerror(ENOSPC));
   EXPECT_TRUE(boxes[0].startsWith("question|")) << boxes[0].toStdString();
   EXPECT_TRUE(boxes[0].endsWith("\\n\\n" + reason)) << boxes[0].toStdString();
-  EXPECT_EQ(readFile(marker + ".params"), settings) << "the settings file changed";
 }
 
 }  // namespace

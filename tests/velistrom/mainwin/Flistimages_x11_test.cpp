@@ -7,6 +7,7 @@
 #include "platform/ScreenGrab.h"
 #include "platform/WindowMask.h"
 #include "platform/X11Display.h"
+#include "tests/support/Wait.h"
 #include "tests/support/XTestKeys.h"
 
 #include <QDateTime>
@@ -70,10 +71,10 @@ class ThumbnailWindowX11 : public CaptureList {
 TEST_F(ThumbnailWindowX11, AClickOnTheKeyColourReachesTheWindowBelow) {
   const std::optional<QPoint> key = keyPoint();
   ASSERT_TRUE(key.has_value());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return screenPixel(*key) == qRgb(255, 0, 0); }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return screenPixel(*key) == qRgb(255, 0, 0); }));
   input_.click(*key);
   input_.sync();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return below_.presses == 1; }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return below_.presses == 1; }));
 
   // The thumbnail itself is solid: a press there stays with the window.
   gNumCapt = 0;
@@ -81,15 +82,15 @@ TEST_F(ThumbnailWindowX11, AClickOnTheKeyColourReachesTheWindowBelow) {
   EXPECT_EQ(QColor(screenPixel(thumb)), QColor(Qt::blue));
   input_.click(thumb);
   input_.sync();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return gNumCapt == 1; }, 3000)) << "the press selected the capture";
+  EXPECT_TRUE(testsupport::waitFor([&] { return gNumCapt == 1; })) << "the press selected the capture";
   EXPECT_EQ(below_.presses, 1);
 }
 
 TEST_F(ThumbnailWindowX11, DocksLeftSlidesOffOnTheArrowAndComesBackFromItsStrip) {
-  EXPECT_TRUE(QTest::qWaitFor([&] { return win()->frameGeometry().x() == 0; }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return win()->frameGeometry().x() == 0; }));
   EXPECT_EQ(fl().Left(), 0);
   // In the corner with its title bar on the screen, not above it.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return win()->frameGeometry().y() == 0 && win()->geometry().y() > 0; }, 3000))
+  EXPECT_TRUE(testsupport::waitFor([&] { return win()->frameGeometry().y() == 0 && win()->geometry().y() > 0; }))
       << win()->frameGeometry().y() << " " << win()->geometry().y();
 
   input_.movePointer(QPoint(900, 900));
@@ -97,7 +98,7 @@ TEST_F(ThumbnailWindowX11, DocksLeftSlidesOffOnTheArrowAndComesBackFromItsStrip)
   QTest::qWait(100);
   input_.movePointer(centreOf(fl().Labflech));
   input_.sync();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return win()->frameGeometry().x() < -100; }, 3000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return win()->frameGeometry().x() < -100; }));
   input_.movePointer(QPoint(900, 900));
   input_.sync();
   QTest::qWait(300);
@@ -112,12 +113,12 @@ TEST_F(ThumbnailWindowX11, DocksLeftSlidesOffOnTheArrowAndComesBackFromItsStrip)
   // The strip as it draws itself, not whatever else stands there.
   QWidget* bande = fl().PictBande.widget();
   const QRgb dessine = bande->grab().toImage().pixel(bande->mapFromGlobal(onStrip));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return screenPixel(onStrip) == dessine; }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return screenPixel(onStrip) == dessine; }));
   EXPECT_TRUE(platform::colourKeyShape(win()).contains(fl().PictBande.widget()->mapTo(win(), QPoint(3, 3))));
 
   input_.movePointer(onStrip);
   input_.sync();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return win()->frameGeometry().x() == 0; }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return win()->frameGeometry().x() == 0; }));
   EXPECT_EQ(fl().Left(), 0);
   EXPECT_TRUE(fl().TimerCache.Enabled());
 }
@@ -133,7 +134,7 @@ TEST_F(ThumbnailWindowX11, APointerMoveAnywhereOnTheSlidOffPartBringsItBack) {
   fl().TimGif.setEnabled(false);  // the marquee's 400 ticks a slide would only slow the test
   vb::setSteppedClock(QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
   fl().Form_MouseMove(0, 0, 0, 0);  // the timer counts on the stepped clock from here
-  ASSERT_TRUE(QTest::qWaitFor([&] { return win()->frameGeometry().x() == 0; }, 3000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return win()->frameGeometry().x() == 0; }));
   const QPoint away(900, 900);
   const QPoint thumb = centreOf(fl().Image1[1]);  // where the window stands when docked
   const QRect client = win()->geometry();
@@ -146,7 +147,7 @@ TEST_F(ThumbnailWindowX11, APointerMoveAnywhereOnTheSlidOffPartBringsItBack) {
       input_.movePointer(away);
       input_.sync();
       vb::stepClock(40000);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return screenPixel(thumb) == qRgb(255, 0, 0); }, 3000))
+      ASSERT_TRUE(testsupport::waitFor([&] { return screenPixel(thumb) == qRgb(255, 0, 0); }))
           << "slid off the screen";
       // The client's right edge where the server has it: Qt need not have
       // heard where the window manager really put the window.
@@ -158,10 +159,10 @@ TEST_F(ThumbnailWindowX11, APointerMoveAnywhereOnTheSlidOffPartBringsItBack) {
       (void)QTest::qWaitFor([&] { return screenPixel(QPoint(x, y)) == stripColour; }, 500);
       input_.movePointer(QPoint(x, y));
       input_.sync();
-      if (!QTest::qWaitFor([&] { return win()->frameGeometry().x() == 0; }, 1000)) {
+      if (!testsupport::waitFor([&] { return win()->frameGeometry().x() == 0; })) {
         missed << QString("%1,%2").arg(x).arg(y);
         fl().Docker();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return win()->frameGeometry().x() == 0; }, 3000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return win()->frameGeometry().x() == 0; }));
       }
     }
   }

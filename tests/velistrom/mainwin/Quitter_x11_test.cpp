@@ -70,12 +70,12 @@ TEST_F(QuitX11, ARightClickOnTheIconOpensTheTrayMenuAndTheQuitRemovesTheIcon) {
   FrmMain& m = load();
   ASSERT_NE(m.trayIcon(), nullptr);
   platform::TrayIcon* icon = m.trayIcon();
-  ASSERT_TRUE(waitFor([&] { return icon->qtIcon()->geometry().isValid(); }, 5000)) << "the icon was not placed";
+  ASSERT_TRUE(waitFor([&] { return icon->qtIcon()->geometry().isValid(); })) << "the icon was not placed";
   vb::Wait(0.3);
 
   input.click(icon->qtIcon()->geometry().center(), 3);
   input.sync();
-  ASSERT_TRUE(waitFor([&] { return !popped.empty(); }, 3000)) << "no menu on the right click";
+  ASSERT_TRUE(waitFor([&] { return !popped.empty(); })) << "no menu on the right click";
   EXPECT_EQ(popped.front(), &m.mnucaptu);
 
   m.quitprog();
@@ -88,7 +88,7 @@ TEST_F(QuitX11, ThePointerCrossingTheWindowAtTheCodeColumnsIsNoTrayClick) {
   if (!input.ok()) GTEST_SKIP() << "no XTest";
   FrmMain& m = load();
   m.Show();
-  ASSERT_TRUE(waitFor([&] { return m.widget()->isVisible() && m.containerWidget()->width() > 520; }, 5000));
+  ASSERT_TRUE(waitFor([&] { return m.widget()->isVisible() && m.containerWidget()->width() > 520; }));
   vb::Wait(0.3);
 
   // Along the client area's top row, where nothing covers the form itself:
@@ -97,7 +97,7 @@ TEST_F(QuitX11, ThePointerCrossingTheWindowAtTheCodeColumnsIsNoTrayClick) {
     m.LabDoubleClick.setVisible(true);
     input.movePointer(m.containerWidget()->mapToGlobal(QPoint(col, 0)));
     input.sync();
-    EXPECT_TRUE(waitFor([&] { return !m.LabDoubleClick.Visible(); }, 2000)) << "no move arrived at " << col;
+    EXPECT_TRUE(waitFor([&] { return !m.LabDoubleClick.Visible(); })) << "no move arrived at " << col;
   }
   vb::Wait(0.2);
   EXPECT_TRUE(popped.empty());

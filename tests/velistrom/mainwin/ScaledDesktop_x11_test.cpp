@@ -224,7 +224,7 @@ TEST_P(ScaledDesktopX11, CapturesAndTheOverlayAreInTheScreensDevicePixels) {
   keys.releaseButton(1);
   keys.sync();
   // The band becomes the adjustable selection; the pointer moves off its corner.
-  EXPECT_TRUE(testsupport::waitFor([&] { return platform::pointerPosition() == to + QPoint(50, 50); }, 5000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return platform::pointerPosition() == to + QPoint(50, 50); }));
 
   const int before = int(captureFiles().size());
   keys.tap("Return");

@@ -4,6 +4,7 @@
 #include "platform/forms/Forms.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Wait.h"
 #include "tests/support/XTestKeys.h"
 #include "velistrom/core/Ressources.h"
 #include "velistrom/core/GlobTextes.h"
@@ -83,11 +84,11 @@ TEST_F(VueSaisieX11, ADragCutsThePixelsItFramed) {
     input.sync();
     QTest::qWait(60);
   }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return m.rectsel.Visible() && m.rectsel.Width() == 60 * 15; }, 3000))
+  ASSERT_TRUE(testsupport::waitFor([&] { return m.rectsel.Visible() && m.rectsel.Width() == 60 * 15; }))
       << "the band follows the pointer";
   input.releaseButton(1);
   input.sync();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return gNbCapt == 1; }, 3000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return gNbCapt == 1; }));
 
   const QImage want = coords(300, 200).copy(30, 25, 60, 45);
   QImage listed;
@@ -112,12 +113,12 @@ TEST_F(VueSaisieX11, TheDeleteKeyReachesTheWindowWhicheverBoxHasTheFocus) {
   m.Show();
   m.widget()->activateWindow();
   m.bouton[5].widget()->setFocus();  // a toolbar button holds the focus, as after a click
-  ASSERT_TRUE(QTest::qWaitFor([&] { return m.widget()->isActiveWindow(); }, 3000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return m.widget()->isActiveWindow(); }));
 
   testenv::dialogs().expectMsgBox("Delete every capture?", vb::vbOK);
   input.tap("Delete");
   input.sync();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return gNbCapt == 0; }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return gNbCapt == 0; }));
   testenv::dialogs().verify();
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/XTestKeys.h"
 #include "velistrom/core/GlobTextes.h"
 #include "velistrom/startup/LangLoader.h"
+#include "tests/support/Wait.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -87,7 +88,7 @@ TEST_F(StartFormX11, ClicksOnTheBackgroundGoThroughAndAFlagTakesItsClick) {
   // The flag first: a click on the window below would raise that window.
   input.click(w->mapToGlobal(centreOf(frmChoixLng->Image1)));
   input.sync();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(spoken); }, 3000));
+  EXPECT_TRUE(testsupport::waitFor([&] { return QFile::exists(spoken); }));
   frmChoixLng->TimSuite.setEnabled(false);  // no language file to hand over to
   QFile f(spoken);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -96,7 +97,7 @@ TEST_F(StartFormX11, ClicksOnTheBackgroundGoThroughAndAFlagTakesItsClick) {
 
   input.click(w->mapToGlobal(QPoint(5, w->height() - 5)));
   input.sync();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return below.presses == 1; }, 3000)) << "the key colour takes no click";
+  EXPECT_TRUE(testsupport::waitFor([&] { return below.presses == 1; })) << "the key colour takes no click";
 }
 
 }  // namespace

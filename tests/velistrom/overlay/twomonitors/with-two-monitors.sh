@@ -34,12 +34,33 @@ stop() {
 trap stop EXIT
 trap 'exit 143' TERM INT
 
-mkfifo "$work/fd"
-Xorg -displayfd 3 -noreset -nolisten tcp -config "$here/xorg-dummy-two-monitors.conf" \
-  -logfile "$work/Xorg.log" 3>"$work/fd" >"$work/Xorg.out" 2>&1 &
-xorg_pid=$!
+# A number well above those the usual servers take, and free, as the tests'
+# other X servers choose theirs: a bare -displayfd looks only at the lock files
+# in /tmp and can take :0, or a display a neighbour in another mount namespace
+# serves on the shared abstract socket.
+taken() {
+  [ -e "/tmp/.X$1-lock" ] || xprop -display ":$1" -root -len 0 _NET_SUPPORTED >/dev/null 2>&1
+}
 num=""
-read -r -t 60 num <"$work/fd" || true
+for _ in $(seq 20); do
+  n=$((200 + RANDOM % 800))
+  taken "$n" && continue
+  rm -f "$work/fd"
+  mkfifo "$work/fd"
+  Xorg ":$n" -displayfd 3 -noreset -nolisten tcp -config "$here/xorg-dummy-two-monitors.conf" \
+    -logfile "$work/Xorg.log" 3>"$work/fd" >"$work/Xorg.out" 2>&1 &
+  xorg_pid=$!
+  got=""
+  read -r -t 60 got <"$work/fd" || true
+  # Nothing written: another server took the number meanwhile.
+  if [ "$got" = "$n" ]; then
+    num=$n
+    break
+  fi
+  kill "$xorg_pid" 2>/dev/null
+  wait "$xorg_pid" 2>/dev/null
+  xorg_pid=""
+done
 if [ -z "$num" ]; then
   echo "Xorg did not start:" >&2
   tail -n 20 "$work/Xorg.out" "$work/Xorg.log" >&2 2>/dev/null
