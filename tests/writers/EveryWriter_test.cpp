@@ -1,6 +1,7 @@
 // Every file the three programs write is written whole or not at all: under a
 // file size limit (a full disk) each writer says it failed, the old file stays
 // byte for byte, and nothing is left beside it.
+#include "common/Raison.h"
 #include "platform/Ftp.h"
 #include "platform/Imaging.h"
 #include "platform/forms/Error.h"
@@ -54,6 +55,7 @@ QString statusText(platform::ImageStatus s) {
 
 TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
   const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+  const QString ownTooLarge = raison::texteErreur(EFBIG, false);  // Postelle's own words
   QTemporaryDir sources;
   const QImage picture = fixtures::noise(64, 64);
   const QString frame = sources.filePath("frame.gif");
@@ -79,18 +81,18 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
     QString file;
     QByteArray old;
     rlim_t limit;
-    bool givesTheReason;  // the message carries the system's reason
+    QString reason;  // the reason the message carries (empty: none)
     // Runs the writer; what it reports ("" for success).
     std::function<QString(const QString& path)> run;
   } writers[] = {
-      {"a saved picture", "", "pic.png", "old picture", 1000, false,
+      {"a saved picture", "", "pic.png", "old picture", 1000, QString(),
        [&](const QString& p) {
          return statusText(
              platform::savePicture(picture, p, platform::findEncoderByMime("image/png")->clsid));
        }},
-      {"a capture's temporary bitmap", "", "Captprov_01.bmp", "old bitmap", 1000, false,
+      {"a capture's temporary bitmap", "", "Captprov_01.bmp", "old bitmap", 1000, QString(),
        [&](const QString& p) { return statusText(platform::saveTemporaryBitmap(picture, p)); }},
-      {"a timed shot's bitmap", "", "shot.bmp", "old shot", 1000, true,
+      {"a timed shot's bitmap", "", "shot.bmp", "old shot", 1000, tooLarge,
        [&](const QString& p) {
          try {
            vb::SavePicture(picture, p);
@@ -99,24 +101,24 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
            return e.Description();
          }
        }},
-      {"the settings", "", "params.txt", "old settings\r\n", 400, true,
+      {"the settings", "", "params.txt", "old settings\r\n", 400, tooLarge,
        [](const QString& p) {
          QString why;
          return EcrireParams(p, QString(300, 'a'), QString(300, 'b'), &why) ? QString() : why;
        }},
-      {"the tips download", "", "FicTips.txt", "old tips\r\n", 1000, false,
+      {"the tips download", "", "FicTips.txt", "old tips\r\n", 1000, QString(),
        [&](const QString& p) {
          return ftp.getFile("FicTips.txt", p, 1 << 20) ? QString()
                                                        : "error " + QString::number(ftp.lastError());
        }},
-      {"an animated GIF", "", "animgif143005.gif", "old animation", 20, true,
+      {"an animated GIF", "", "animgif143005.gif", "old animation", 20, tooLarge,
        [&](const QString& p) {
          const gifmaker::ResultatCreation r = gifmaker::CreeGifAnime({frame, frame}, 40, true, false, p);
          return r.etat == gifmaker::ResultatCreation::Ok ? QString() : r.message;
        }},
-      {"a capture saved by the user", "", "capture01.bmp", "old save", 1000, true,
+      {"a capture saved by the user", "", "capture01.bmp", "old save", 1000, tooLarge,
        [&](const QString& p) { return sauv::CopierFichier(copied, p); }},
-      {"the language choice", data, "spoken.txt", "none\r\n", 4, true,
+      {"the language choice", data, "spoken.txt", "none\r\n", 4, tooLarge,
        [](const QString&) {
          testenv::dialogs().expectMsgBox("Cannot write", vb::vbOK);
          frmChoixLng().Show();
@@ -125,7 +127,7 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
          testenv::dialogs().verify();
          return testenv::dialogs().shown().empty() ? QString() : testenv::dialogs().shown().back().text;
        }},
-      {"an upload added to the history", "", "historforum.txt", historyOf(60), 7500, true,
+      {"an upload added to the history", "", "historforum.txt", historyOf(60), 7500, ownTooLarge,
        [](const QString& p) {
          QString why;
          return histo::ajouter(QFileInfo(p).path(),
@@ -134,7 +136,7 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
                     ? QString()
                     : why;
        }},
-      {"the history trimmed", "", "historforum.txt", historyOf(60), 400, true,
+      {"the history trimmed", "", "historforum.txt", historyOf(60), 400, ownTooLarge,
        [](const QString& p) {
          QString why;
          return histo::tailler(QFileInfo(p).path(), &why) ? QString() : why;
@@ -153,8 +155,8 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
       report = w.run(path);
     }
     EXPECT_FALSE(report.isEmpty()) << "the failure is reported";
-    if (w.givesTheReason) {
-      EXPECT_TRUE(report.contains(tooLarge)) << report.toStdString();
+    if (!w.reason.isEmpty()) {
+      EXPECT_TRUE(report.contains(w.reason)) << report.toStdString();
     }
     EXPECT_TRUE(readFile(path) == w.old) << readFile(path).size() << " bytes";
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{w.file});
