@@ -525,13 +525,13 @@ bool FrmMain::chargtparam() {
 
 void FrmMain::SavOptions() {
   if (::SavOptions() == SaveStatus::Enregistre) return;
-  // The user has seen the reset question; the run ends the normal way, so the
-  // captures are offered for saving and the temporary files go.
+  // The user has seen the reset question; the run ends, the captures offered
+  // for saving first.
   if (EnQuitprog) return;
   if (sortieApresEchecParams())
     sortieApresEchecParams()();
   else
-    quitprog();
+    quitprog(true);
 }
 
 // ============================================================================ window placement

@@ -49,7 +49,7 @@ class FrmMain : public vb::Form {
   // Reads or creates the settings file; false when the start must end.
   bool chargtparam();
   // Writes the settings file. A failure while the program runs offers the
-  // reset and then leaves through the normal quit path (quitprog).
+  // reset and then ends the run through quitprog(true).
   void SavOptions();
   // Puts the language texts on the menus, labels and tooltips.
   void chargtconstMain();
@@ -236,7 +236,9 @@ class FrmMain : public vb::Form {
   void RevenirDevant();
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Terminate() override;
-  void quitprog();
+  // apresEchecParams: the settings could not be written and the reset has been
+  // offered; the run ends whatever the answer to the captures' question.
+  void quitprog(bool apresEchecParams = false);
   // True while quitprog runs: a settings write failing inside it leaves the
   // ending to quitprog instead of starting a second quit.
   bool EnQuitprog = false;
@@ -350,8 +352,8 @@ QString DateSessDe(const QString& shortDateText);
 // The capture folder of the run: base, then base + three random digits (the
 // next value of `rnd`, in [0, 1)) while the name exists, suffixes accumulating.
 QString DossierCaptLibre(const QString& base, const std::function<double()>& rnd);
-// What a settings write failure at run time leads to: frmMain().quitprog()
-// unless a test set another (empty = quitprog again).
+// What a settings write failure at run time leads to: frmMain().quitprog(true)
+// unless a test set another (empty = quitprog(true) again).
 void setSortieApresEchecParams(std::function<void()> sortie);
 // Where bouton_Click hands its command: ExecBouton(n, 0) unless a test set
 // another (empty = ExecBouton again).
