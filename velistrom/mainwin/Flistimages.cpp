@@ -391,7 +391,7 @@ void Flistimages::MontrerEcranEntier(FrmMain& m, int i, const QImage& image) {
   m.ImgTTscreen.Move(50, 500, int(vb::Screen.Width() / 1.7), int(vb::Screen.Height() / 1.7));
   if (m.WindowState() == vb::vbNormal) {
     m.setWidth(m.ImgTTscreen.Width() + 180);
-    m.setHeight(m.ImgTTscreen.Height() + 1400);
+    m.setHeight(m.ImgTTscreen.Height() + FrmMain::kSousLaVue);
   }
   CocherZoom(m, 2);
   gModeCapt = "e";

@@ -542,7 +542,7 @@ int FrmMain::LargeurFenetre(double largeurVue) const {
 }
 
 void FrmMain::PosDimRedMain() {
-  const int hauteur = int(std::nearbyint(gHautImg + 1800));
+  const int hauteur = int(std::nearbyint(gHautImg + kSousLaVue));
   const int largeur = LargeurFenetre(Picture2.Width());
   if (WindowState() == vb::vbNormal && !gAgrandi) {
     setHeight(hauteur);

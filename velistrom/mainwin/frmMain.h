@@ -188,6 +188,11 @@ class FrmMain : public vb::Form {
   void CocherZoom(int index);
   // Sizes and places the window for the current picture (gHautImg, gLargImg).
   void PosDimRedMain();
+  // Window height beyond the view: toolbar, menu bar, title bar and status bar.
+  // Less than this and the status bar covers the bottom of the capture, so a
+  // capture gets this wherever it comes from (a fresh one, the thumbnails, the
+  // overlay, the zoom), and its window keeps one height.
+  static constexpr int kSousLaVue = 1800;
   // Window width for a view box of that width: the view + 180, never narrower
   // than the toolbar strip (24 widths of button 0).
   int LargeurFenetre(double largeurVue) const;

@@ -61,7 +61,7 @@ bool FrmMain::RafraichirCourante() {
     // recorded for this capture below) fits it, not the picture before.
     gLargImg = Picture2.Width();
     gHautImg = Picture2.Height();
-    if (WindowState() == vb::vbNormal) setHeight(Picture2.Height() + 1800);
+    if (WindowState() == vb::vbNormal) setHeight(Picture2.Height() + kSousLaVue);
     PosDimRedMain();
     const QImage& vue = Picture2.Image();
     gZoomSrcW = vue.width();
