@@ -69,12 +69,10 @@ std::function<void()>& sortieApresEchecParams() {
   return sortie;
 }
 
-// Language text n, or the fallback when the language file left it empty (a
-// menu entry must never show a blank caption).
-QString Texte(int n, const QString& fallback) {
-  const QString t = (n >= 0 && n < int(gTxtLng.size())) ? gTxtLng[n] : QString();
-  return t.trimmed().isEmpty() ? fallback : t;
-}
+// Language text n, empty when the language file left it so: a caption is
+// compared with its text (the standby entry's with text 105), so it is the
+// text even when that is empty.
+QString Texte(int n) { return (n >= 0 && n < int(gTxtLng.size())) ? gTxtLng[n] : QString(); }
 
 // A picture beside the program; missing or unreadable files are listed in
 // `manquants` and give a plain tile so the toolbar keeps its shape.
@@ -578,9 +576,8 @@ void FrmMain::chargtconstMain() {
       {&mnuFenregistrer, 29},  {&MnuFenregistrertout, 30}, {&MnuFdelcap, 12},    {&mnufDelCaptCoch, 213},
       {&Mnufdeltout, 31},      {&mnuFeditpaint, 32},   {&MnuRaff, 193},          {&Mnured2, 196},
   };
-  for (const Legende& l : legendes) l.menu->setCaption(Texte(l.texte, l.menu->Name()));
-  Tutosite.setCaption(Texte(187, QString()) + Texte(201, QString()));
-  if (Tutosite.Caption().trimmed().isEmpty()) Tutosite.setCaption(Tutosite.Name());
+  for (const Legende& l : legendes) l.menu->setCaption(Texte(l.texte));
+  Tutosite.setCaption(Texte(187) + Texte(201));
 }
 
 void FrmMain::mnufichier_Click() {
@@ -652,7 +649,7 @@ void FrmMain::Mnured2_Click() {
   setWindowState(vb::vbMinimized);
   flistimages().setWindowState(vb::vbMinimized);
   if (FrmTip* tip = frmTip.existing()) vb::Unload(*tip);
-  mnuveille.setCaption(Texte(106, mnuveille.Name()));
+  mnuveille.setCaption(Texte(106));
 }
 
 void FrmMain::mnumail_Click() { envoimail(); }
