@@ -69,6 +69,11 @@ std::function<void()>& sortieApresEchecParams() {
   return sortie;
 }
 
+std::function<void(int)>& avantEtapeDemarrage() {
+  static std::function<void(int)> avant;
+  return avant;
+}
+
 // Language text n, empty when the language file left it so: a caption is
 // compared with its text (the standby entry's with text 105), so it is the
 // text even when that is empty.
@@ -90,6 +95,7 @@ QImage Ressource(const QString& file, QStringList& manquants) {
 namespace mainwin {
 
 void setSortieApresEchecParams(std::function<void()> sortie) { sortieApresEchecParams() = std::move(sortie); }
+void setAvantEtapeDemarragePourTests(std::function<void(int)> avant) { avantEtapeDemarrage() = std::move(avant); }
 
 QString HeureSessDe(const QString& timeText) {
   QString h = timeText;
@@ -414,9 +420,12 @@ void FrmMain::Form_Load() {
   gNbCapt = 0;
 
   // From here on a failing step is reported and the next steps still run, so
-  // the start hint, and with it the hotkey poll, always starts.
-  auto etape = [](const std::function<void()>& f) {
+  // the start hint, and with it the hotkey poll, always starts: ended quietly,
+  // the start would leave a window without hotkeys, tray icon or tips, and no
+  // word of why.
+  auto etape = [numero = 15](const std::function<void()>& f) mutable {
     try {
+      if (avantEtapeDemarrage()) avantEtapeDemarrage()(++numero);
       f();
     } catch (const vb::Error& e) {
       vb::MsgBox(QString::number(e.Number()) + " " + e.Description(), vb::vbCritical);

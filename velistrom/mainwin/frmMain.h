@@ -360,6 +360,9 @@ QString DossierCaptLibre(const QString& base, const std::function<double()>& rnd
 // What a settings write failure at run time leads to: frmMain().quitprog(true)
 // unless a test set another (empty = quitprog(true) again).
 void setSortieApresEchecParams(std::function<void()> sortie);
+// Tests: runs before each start-up step that reports its failure and goes on
+// (numbered 16, the window state, to 25, the tips), and may throw to fail it.
+void setAvantEtapeDemarragePourTests(std::function<void(int)> avant);
 // Where bouton_Click hands its command: ExecBouton(n, 0) unless a test set
 // another (empty = ExecBouton again).
 void setRelaisCommandePourTests(std::function<void(int)> relais);
