@@ -1,5 +1,6 @@
 #include "common/EnvoiXmlRpc.h"
 
+#include "common/Raison.h"
 #include "common/TexteServeur.h"
 #include "platform/Folders.h"
 #include "platform/forms/Busy.h"
@@ -26,6 +27,33 @@ ResultatEnvoi piegee(const QString& pourquoi) {
   r.issue = ResultatEnvoi::Issue::ErreurPiegee;
   r.message = pourquoi;
   return r;
+}
+
+// Why the host gave no answer: our own words for the causes a person can act
+// on, the HTTP client's for the rest.
+QString sansReponse(const xmlrpc::ResultatHttp& http, const OptionsEnvoi& options) {
+  const bool fr = options.francais;
+  using Panne = xmlrpc::ResultatHttp::Panne;
+  switch (http.panne) {
+    case Panne::Injoignable:
+      return fr ? QStringLiteral("l'hébergeur d'images est injoignable")
+                : QStringLiteral("the image host cannot be reached");
+    case Panne::Delai:
+      return fr ? QStringLiteral("l'hébergeur d'images n'a pas répondu à temps")
+                : QStringLiteral("the image host did not answer in time");
+    case Panne::Certificat:
+      return fr ? QStringLiteral("le certificat de l'hébergeur d'images est refusé")
+                : QStringLiteral("the image host's certificate is refused");
+    case Panne::TropGros: {
+      const QString n = QString::number(options.limites.tailleReponseMax);
+      return fr ? "la réponse de l'hébergeur d'images dépasse " + n + " octets"
+                : "the image host's answer is larger than " + n + " bytes";
+    }
+    default:
+      return (fr ? QStringLiteral("l'hébergeur d'images n'a pas répondu : ")
+                 : QStringLiteral("the image host did not answer: ")) +
+             http.erreur;
+  }
 }
 
 }  // namespace
@@ -60,13 +88,21 @@ ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
                           const OptionsEnvoi& options) {
   if (cheminImage.isEmpty()) return {};
 
+  const bool fr = options.francais;
+  auto selon = [fr](const QString& francais, const QString& anglais) { return fr ? francais : anglais; };
+
   // Never read whole beyond the limit: base64 and the request make four copies of it.
+  const QString mo = QString::number(kTailleImageMax >> 20);
   if (QFileInfo(cheminImage).size() > kTailleImageMax)
-    return piegee("the picture \"" + cheminImage + "\" is larger than " +
-                  QString::number(kTailleImageMax >> 20) + " MB, the most an upload takes");
+    return piegee(selon("l'image « " + cheminImage + " » dépasse " + mo + " Mo, le plus qu'un envoi accepte",
+                        "the picture \"" + cheminImage + "\" is larger than " + mo + " MB, the most an upload takes"));
   QString raison;
   const std::optional<QByteArray> lus = platform::readRegularFile(cheminImage, kTailleImageMax, &raison);
-  if (!lus) return piegee("the picture cannot be read: " + raison);
+  if (!lus) {
+    const QString pourquoi = raison::texteLecture(cheminImage, fr);
+    return piegee(selon("l'image ne peut pas être lue : ", "the picture cannot be read: ") +
+                  (pourquoi.isEmpty() ? raison : pourquoi));
+  }
   const QByteArray& octets = *lus;
 
   const std::optional<QString> hote = options.adresseHote ? options.adresseHote : AdresseHote();
@@ -74,10 +110,14 @@ ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
     const QString reglage = QString::fromLocal8Bit(qgetenv("VELISTROM_IMAGE_HOST"));
     ResultatEnvoi r = piegee(
         reglage.isEmpty()
-            ? QStringLiteral("no image host is configured (set VELISTROM_IMAGE_HOST to an "
-                             "address such as http://host:port)")
-            : "VELISTROM_IMAGE_HOST=\"" + reglage +
-                  "\" is not an image host address such as http://host:port");
+            ? selon(QStringLiteral("aucun hébergeur d'images n'est défini (VELISTROM_IMAGE_HOST donne son "
+                                   "adresse, telle que http://hote:port)"),
+                    QStringLiteral("no image host is set (VELISTROM_IMAGE_HOST gives its address, such as "
+                                   "http://host:port)"))
+            : selon("aucun hébergeur d'images n'est défini : VELISTROM_IMAGE_HOST=« " + reglage +
+                        " » n'est pas une adresse d'hébergeur d'images telle que http://hote:port",
+                    "no image host is set: VELISTROM_IMAGE_HOST=\"" + reglage +
+                        "\" is not an image host address such as http://host:port"));
     r.hoteAbsent = true;
     return r;
   }
@@ -98,7 +138,7 @@ ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
     r.issue = ResultatEnvoi::Issue::Abandonnee;
     return r;
   }
-  if (!http.transmis) return piegee("the image host did not answer: " + http.erreur);
+  if (!http.transmis) return piegee(sansReponse(http, options));
   const xmlrpc::ReponseRpc reponse = xmlrpc::lireReponse(http.code, http.corps);
 
   if (const auto message = messageReponse(reponse)) {
@@ -110,9 +150,12 @@ ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
     return r;
   }
   const xmlrpc::ValeurRpc& valeur = reponse.parametres.front();
-  if (!valeur.estTexte()) return piegee("the image host returned a value that is not a string");
+  if (!valeur.estTexte())
+    return piegee(selon(QStringLiteral("l'hébergeur d'images a renvoyé une valeur qui n'est pas un texte"),
+                        QStringLiteral("the image host returned a value that is not a string")));
   if (!idImageValide(valeur.texte))
-    return piegee("the image host returned an unusable picture id");
+    return piegee(selon(QStringLiteral("l'hébergeur d'images a renvoyé un identifiant d'image inutilisable"),
+                        QStringLiteral("the image host returned an unusable picture id")));
 
   ResultatEnvoi r;
   r.issue = ResultatEnvoi::Issue::Succes;

@@ -1,5 +1,7 @@
 #include "common/Raison.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstring>
 
@@ -23,6 +25,16 @@ QString texteErreur(int errnum, bool francais) {
     default:
       return QString::fromLocal8Bit(std::strerror(errnum));
   }
+}
+
+QString texteLecture(const QString& path, bool francais) {
+  const QFileInfo info(path);  // a link is followed, as the readers do
+  if (!info.exists())
+    return francais ? QStringLiteral("le fichier n'existe pas") : QStringLiteral("the file does not exist");
+  if (!info.isFile())
+    return francais ? QStringLiteral("ce n'est pas un fichier ordinaire") : QStringLiteral("it is not a regular file");
+  if (!info.isReadable()) return texteErreur(EACCES, francais);
+  return {};
 }
 
 }  // namespace raison

@@ -9,4 +9,9 @@ namespace raison {
 // `francais`: the program shows its French texts.
 QString texteErreur(int errnum, bool francais);
 
+// Why the file at `path` cannot be read, when its place says so: missing, not
+// a regular file, refused. Empty when a regular file is there to be read: the
+// reader's own finding (its content, its size) is the reason then.
+QString texteLecture(const QString& path, bool francais);
+
 }  // namespace raison

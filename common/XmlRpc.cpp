@@ -266,6 +266,25 @@ int suivre(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return (*abandon)() ? 1 : 0;
 }
 
+ResultatHttp::Panne panne(CURLcode rc) {
+  switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+      return ResultatHttp::Panne::Injoignable;
+    case CURLE_OPERATION_TIMEDOUT:
+      return ResultatHttp::Panne::Delai;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+      return ResultatHttp::Panne::Certificat;
+    default:
+      return ResultatHttp::Panne::Autre;
+  }
+}
+
 void initialiserCurl() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -377,12 +396,15 @@ ResultatHttp posterXml(const QString& url, const QByteArray& corps, const Limite
 
   const CURLcode rc = curl_easy_perform(c);
   if (rc != CURLE_OK) {
-    if (rc == CURLE_ABORTED_BY_CALLBACK)
+    if (rc == CURLE_ABORTED_BY_CALLBACK) {
       res.erreur = QStringLiteral("the transfer was given up");
-    else if (rec.tropGros || rc == CURLE_FILESIZE_EXCEEDED)
+    } else if (rec.tropGros || rc == CURLE_FILESIZE_EXCEEDED) {
+      res.panne = ResultatHttp::Panne::TropGros;
       res.erreur = QString("the answer is larger than %1 bytes").arg(limites.tailleReponseMax);
-    else
+    } else {
+      res.panne = panne(rc);
       res.erreur = QString::fromUtf8(tampon[0] ? tampon : curl_easy_strerror(rc));
+    }
     return res;
   }
   long code = 0;

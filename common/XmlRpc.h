@@ -71,10 +71,13 @@ struct Limites {
 };
 
 struct ResultatHttp {
+  // Why there is no answer, for the causes a person can act on.
+  enum class Panne { Aucune, Injoignable, Delai, Certificat, TropGros, Autre };
   bool transmis = false;  // false: no HTTP answer (refused, timeout, cut, too big)
   int code = 0;
   QByteArray corps;
-  QString erreur;  // why there is no answer
+  Panne panne = Panne::Aucune;
+  QString erreur;  // why there is no answer, in the HTTP client's words
 };
 
 // POSTs `corps` as text/xml to url (http or https). Sends a Content-Length and

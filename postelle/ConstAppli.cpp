@@ -40,6 +40,7 @@ QString gLngForum27;
 QString gLngForum28;
 QString gLngForum29;
 QString gLngForum30;
+bool gFrancais = false;
 
 namespace ConstAppli {
 
@@ -61,6 +62,8 @@ void finir(const QString& pourquoi) {
 
 }  // namespace
 
+QString selonLangue(const QString& francais, const QString& anglais) { return gFrancais ? francais : anglais; }
+
 bool chargerTextes(const QString& dataFolder, const QString& programFolder) {
   const lang::ForumRead lu = lang::loadForumTexts(dataFolder, programFolder);
   if (!lu.ok()) {
@@ -68,6 +71,7 @@ bool chargerTextes(const QString& dataFolder, const QString& programFolder) {
     return false;
   }
   for (int k = 0; k < lang::kForumTextCount; ++k) *kTextes[size_t(k)] = lu.texts[size_t(k)];
+  gFrancais = lang::qtLanguage(lu.code) == u"fr";
   vb::useQtTexts(lang::qtLanguage(lu.code));
   return true;
 }

@@ -43,7 +43,14 @@ extern QString gLngForum28;
 extern QString gLngForum29;
 extern QString gLngForum30;
 
+// The language file is the French one: what the program adds of its own to a
+// message (a reason, a detail) is French too.
+extern bool gFrancais;
+
 namespace ConstAppli {
+
+// The text of the language chosen, from the program's own two.
+QString selonLangue(const QString& francais, const QString& anglais);
 
 // The picture the program was started with (the posting window takes it).
 extern CheminsImage gCheminsDepart;

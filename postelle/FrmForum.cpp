@@ -1,6 +1,7 @@
 #include "postelle/FrmForum.h"
 
 #include "common/LigneCommande.h"
+#include "common/Raison.h"
 #include "platform/Clipboard.h"
 #include "platform/Folders.h"
 #include "platform/Imaging.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 
 #include <array>
+
+using ConstAppli::selonLangue;
 
 namespace {
 
@@ -183,8 +186,11 @@ void FrmForum::Form_Activate() { MefMinia(true); }
 void FrmForum::Form_QueryUnload(int& Cancel, int UnloadMode) {
   QString pourquoi;
   if (!histo::tailler(gDossAppData, &pourquoi))
-    vb::MsgBox("The upload history could not be trimmed to its last " +
-                   QString::number(histo::kEntreesGardees) + " entries: " + pourquoi + ".",
+    vb::MsgBox(selonLangue("L'historique des envois n'a pas pu être réduit à ses " +
+                               QString::number(histo::kEntreesGardees) + " dernières entrées : ",
+                           "The upload history could not be trimmed to its last " +
+                               QString::number(histo::kEntreesGardees) + " entries: ") +
+                   pourquoi + ".",
                vb::vbExclamation);
 }
 
@@ -192,7 +198,14 @@ bool FrmForum::chargerImage() {
   QString raison;
   PictInvis = platform::readPicture(CheminImage, &raison);
   if (!PictInvis.isNull()) return true;
-  vb::MsgBox("The file \"" + CheminImage + "\" cannot be read as a picture (" + raison + ").", vb::vbExclamation);
+  // Where the file is there to be read, what the reader found is the reason
+  // (in English its own words: they say more than ours).
+  QString pourquoi = raison::texteLecture(CheminImage, gFrancais);
+  if (pourquoi.isEmpty()) pourquoi = selonLangue(QStringLiteral("son contenu n'est pas une image lisible"), raison);
+  vb::MsgBox(selonLangue("Le fichier « " + CheminImage + " » ne peut pas être lu comme une image (",
+                         "The file \"" + CheminImage + "\" cannot be read as a picture (") +
+                 pourquoi + ").",
+             vb::vbExclamation);
   return false;
 }
 
@@ -241,7 +254,9 @@ void FrmForum::CdeTitre_Click() {
 
 void FrmForum::CmdUpload_Click() {
   const envoi::ParamsEnvoi params{NomImage, TitreImage, CommentImage, QStringLiteral(" ")};
-  const envoi::ResultatEnvoi r = envoi::EnvoiXmlRpc(CheminImage, params, {}, options);
+  envoi::OptionsEnvoi o = options;
+  o.francais = gFrancais;
+  const envoi::ResultatEnvoi r = envoi::EnvoiXmlRpc(CheminImage, params, {}, o);
   if (r.issue == envoi::ResultatEnvoi::Issue::ErreurPiegee) {
     vb::MsgBox(gLngForum04 + "\n(" + r.message + ")", vb::vbExclamation);
     return;
@@ -253,7 +268,9 @@ void FrmForum::CmdUpload_Click() {
   QString pourquoi;
   if (!histo::ajouter(gDossAppData, texte, &pourquoi)) {
     // The upload itself succeeded: its page and code stay on show.
-    vb::MsgBox("The picture was sent, but the upload history could not be written: " + pourquoi + ".",
+    vb::MsgBox(selonLangue("L'image a été envoyée, mais l'historique des envois n'a pas pu être écrit : ",
+                           "The picture was sent, but the upload history could not be written: ") +
+                   pourquoi + ".",
                vb::vbExclamation);
     return;
   }
@@ -287,12 +304,18 @@ void FrmForum::Labverif_Click() { platform::openAddress(Labverif.Caption()); }
 void FrmForum::remplirHisto() {
   const histo::Lecture lu = histo::lire(gDossAppData);
   if (!lu.erreur.isEmpty())
-    vb::MsgBox("The upload history cannot be read: " + lu.erreur + ".", vb::vbExclamation);
-  if (lu.endommagees > 0)
-    vb::MsgBox("The upload history holds " + QString::number(lu.endommagees) +
-                   " damaged line(s), longer than " + QString::number(histo::kLigneMax) +
-                   " characters. They were skipped and go when the history is next trimmed.",
+    vb::MsgBox(selonLangue("L'historique des envois ne peut pas être lu : ", "The upload history cannot be read: ") +
+                   lu.erreur + ".",
                vb::vbExclamation);
+  if (lu.endommagees > 0) {
+    const QString n = QString::number(lu.endommagees), max = QString::number(histo::kLigneMax);
+    vb::MsgBox(selonLangue("L'historique des envois contient " + n + " ligne(s) endommagée(s), de plus de " + max +
+                               " caractères. Elles ont été ignorées et partent à la prochaine réduction de "
+                               "l'historique.",
+                           "The upload history holds " + n + " damaged line(s), longer than " + max +
+                               " characters. They were skipped and go when the history is next trimmed."),
+               vb::vbExclamation);
+  }
   entreesHisto.clear();
   NbHisto = 0;
   mnulhisto[0].setEnabled(false);  // the placeholder is no upload

@@ -1,26 +1,49 @@
 #include "postelle/HistoForum.h"
 
+#include "common/Raison.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
 #include "platform/forms/Runtime.h"
+#include "postelle/ConstAppli.h"
 
 #include <QFile>
 #include <QLockFile>
 
+#include <cerrno>
+
 namespace histo {
 namespace {
+
+// The system's reason in the language chosen; 0 when none was left.
+QString texteSysteme(int errnum) {
+  return errnum != 0 ? raison::texteErreur(errnum, gFrancais)
+                     : ConstAppli::selonLangue(QStringLiteral("raison inconnue"), QStringLiteral("reason unknown"));
+}
 
 // Held while the file is appended to or replaced.
 class Verrou {
  public:
   explicit Verrou(const QString& dossier) : lock_(dossier + "/historforum.lock") {
+    errno = 0;
     pris_ = lock_.tryLock(10000);
+    erreur_ = errno;  // why the lock file could not be made, when it could not
   }
   bool pris() const { return pris_; }
+
+  // Why it was not taken: another program holds it, or its file could not be made.
+  QString pourquoi() const {
+    if (lock_.error() == QLockFile::LockFailedError)
+      return ConstAppli::selonLangue(QStringLiteral("l'historique des envois est tenu par un autre programme"),
+                                     QStringLiteral("the upload history is held by another program"));
+    return ConstAppli::selonLangue("le verrou de l'historique des envois n'a pas pu être créé : ",
+                                   "the lock file of the upload history could not be made: ") +
+           texteSysteme(lock_.error() == QLockFile::PermissionError ? EACCES : erreur_);
+  }
 
  private:
   QLockFile lock_;
   bool pris_ = false;
+  int erreur_ = 0;
 };
 
 bool echec(QString* erreur, const QString& pourquoi) {
@@ -28,7 +51,15 @@ bool echec(QString* erreur, const QString& pourquoi) {
   return false;
 }
 
-const char kVerrouille[] = "the upload history is held by another program";
+bool echec(QString* erreur, const platform::WriteResult& w) {
+  return echec(erreur, texteSysteme(w.error));
+}
+
+// The reader's reason where the file's place does not say more.
+QString illisible(const QString& dossier, const QString& raison) {
+  const QString pourquoi = raison::texteLecture(cheminHisto(dossier), gFrancais);
+  return pourquoi.isEmpty() ? raison : pourquoi;
+}
 
 // False when the file's last line has no line end: an entry appended to it
 // would be read as part of that line, and lost from the menu.
@@ -82,10 +113,13 @@ Lecture lire(const QString& dossier) {
   Lecture r;
   QFile f(cheminHisto(dossier));
   if (!f.exists()) {
-    if (!f.open(QIODevice::Append)) r.erreur = f.errorString();
+    if (!f.open(QIODevice::Append)) r.erreur = illisible(dossier, f.errorString());
     return r;
   }
-  if (!platform::openRegularFile(f, cheminHisto(dossier), &r.erreur)) return r;
+  if (!platform::openRegularFile(f, cheminHisto(dossier), &r.erreur)) {
+    r.erreur = illisible(dossier, r.erreur);
+    return r;
+  }
   LecteurEntrees lecteur(f);
   while (const std::optional<QString> e = lecteur.suivante()) r.entrees << *e;
   r.endommagees = lecteur.endommagees();
@@ -94,20 +128,20 @@ Lecture lire(const QString& dossier) {
 
 bool ajouter(const QString& dossier, const QString& texte, QString* erreur) {
   Verrou verrou(dossier);
-  if (!verrou.pris()) return echec(erreur, kVerrouille);
+  if (!verrou.pris()) return echec(erreur, verrou.pourquoi());
   const QByteArray ligne = ligneFichier(texte);
   const platform::WriteResult w = platform::appendFileWhole(
       cheminHisto(dossier), finitSurUneLigneEntiere(cheminHisto(dossier)) ? ligne : "\r\n" + ligne);
-  return w ? true : echec(erreur, w.reason());
+  return w ? true : echec(erreur, w);
 }
 
 bool tailler(const QString& dossier, QString* erreur) {
   Verrou verrou(dossier);
-  if (!verrou.pris()) return echec(erreur, kVerrouille);
+  if (!verrou.pris()) return echec(erreur, verrou.pourquoi());
   QFile f(cheminHisto(dossier));
   if (!f.exists()) return true;
   QString raison;
-  if (!platform::openRegularFile(f, cheminHisto(dossier), &raison)) return echec(erreur, raison);
+  if (!platform::openRegularFile(f, cheminHisto(dossier), &raison)) return echec(erreur, illisible(dossier, raison));
   // Only the newest are held, whatever the length of the file.
   LecteurEntrees lecteur(f);
   QStringList entrees;
@@ -126,7 +160,7 @@ bool tailler(const QString& dossier, QString* erreur) {
   QByteArray nouveau;
   for (const QString& entree : entrees) nouveau += ligneFichier(entree);
   const platform::WriteResult w = platform::writeFileWhole(cheminHisto(dossier), nouveau);
-  return w ? true : echec(erreur, w.reason());
+  return w ? true : echec(erreur, w);
 }
 
 std::optional<Upload> lireEntree(const QString& texte) {

@@ -48,8 +48,8 @@ struct Lecture {
 // Anything but a regular file is refused, never waited on.
 Lecture lire(const QString& dossier);
 
-// Appends one entry. False with the reason when it could not be written (the
-// file is then unchanged).
+// Appends one entry. False with the reason (in the language chosen) when it
+// could not be written (the file is then unchanged).
 bool ajouter(const QString& dossier, const QString& texte, QString* erreur = nullptr);
 
 // Keeps the newest kEntreesGardees entries; a file with no more and no damage

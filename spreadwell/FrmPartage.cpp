@@ -1,6 +1,7 @@
 #include "spreadwell/FrmPartage.h"
 
 #include "platform/Imaging.h"
+#include "platform/Log.h"
 #include "platform/Shell.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
@@ -65,8 +66,10 @@ bool FrmPartage::EnvoiImage() {
   switch (r.issue) {
     case envoi::ResultatEnvoi::Issue::Succes: return true;
     case envoi::ResultatEnvoi::Issue::ErreurPiegee:
-      // A trapped error ends quietly, the file kept; only a missing host
-      // setting is told, since nothing else would ever say why.
+      // A trapped error ends without a box, the file kept, but its reason is
+      // logged; only a missing host setting is told, since nothing else would
+      // ever say why.
+      qCWarning(lcUpload).noquote() << "The picture could not be shared:" << r.message;
       if (r.hoteAbsent) vb::MsgBox("The picture could not be shared: " + r.message + ".", vb::vbExclamation);
       return false;
     default: return false;  // an error answer has had its box already

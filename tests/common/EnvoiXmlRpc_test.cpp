@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using envoi::ResultatEnvoi;
 using Issue = envoi::ResultatEnvoi::Issue;
 
@@ -174,7 +176,7 @@ TEST_F(Envoi, TransportFailuresTakeTheTrappedPath) {
     o.adresseHote = QString("http://127.0.0.1:%1").arg(testenv::freeLoopbackPort());
     const ResultatEnvoi r = envoi::EnvoiXmlRpc(path, kParams, {}, o);
     EXPECT_EQ(r.issue, Issue::ErreurPiegee);
-    EXPECT_TRUE(r.message.contains("did not answer")) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains("cannot be reached")) << r.message.toStdString();
   }
   {
     testenv::ImageHost host("hang");
@@ -201,6 +203,70 @@ TEST_F(Envoi, NoThreadToBeHadStillUploads) {
   const ResultatEnvoi r = envoi::EnvoiXmlRpc(file("pic.jpg", "JPEG bytes"), kParams, {}, vers(host));
   EXPECT_EQ(r.issue, Issue::Succes) << r.message.toStdString();
   EXPECT_EQ(host.requests().size(), 1);
+}
+
+// A trapped error says what happened, in the language the caller chose: the
+// whole text for our own causes, our own start before the HTTP client's words.
+TEST_F(Envoi, TrappedReasonsSpeakTheLanguageChosen) {
+  const QString path = file("pic.jpg", "JPEG bytes");
+  const QString absent = testenv::home() + "/missing.jpg";
+  struct Cas {
+    const char* nom;
+    const char* scenario;  // nullptr: no host runs
+    std::optional<QString> hote;  // the address given when no host runs
+    QString chemin;
+    QString anglais, francais;
+    bool debutSeul = false;  // the HTTP client's words follow
+  };
+  const QString refuse = QString("http://127.0.0.1:%1").arg(testenv::freeLoopbackPort());
+  const Cas cas[] = {
+      {"no host", nullptr, std::nullopt, path,
+       "no image host is set (VELISTROM_IMAGE_HOST gives its address, such as http://host:port)",
+       "aucun hébergeur d'images n'est défini (VELISTROM_IMAGE_HOST donne son adresse, telle que "
+       "http://hote:port)"},
+      {"refused", nullptr, refuse, path, "the image host cannot be reached", "l'hébergeur d'images est injoignable"},
+      {"drip", "drip", {}, path, "the image host did not answer in time",
+       "l'hébergeur d'images n'a pas répondu à temps"},
+      {"huge", "huge", {}, path, "the image host's answer is larger than 1048576 bytes",
+       "la réponse de l'hébergeur d'images dépasse 1048576 octets"},
+      {"close", "close", {}, path, "the image host did not answer: ", "l'hébergeur d'images n'a pas répondu : ",
+       true},
+      {"int-value", "int-value", {}, path, "the image host returned a value that is not a string",
+       "l'hébergeur d'images a renvoyé une valeur qui n'est pas un texte"},
+      {"missing file", "success", {}, absent, "the picture cannot be read: the file does not exist",
+       "l'image ne peut pas être lue : le fichier n'existe pas"},
+      {"a folder", "success", {}, testenv::home(), "the picture cannot be read: it is not a regular file",
+       "l'image ne peut pas être lue : ce n'est pas un fichier ordinaire"},
+  };
+  for (const auto& c : cas) {
+    std::optional<testenv::ImageHost> host;
+    if (c.scenario) {
+      host.emplace(c.scenario);
+      ASSERT_TRUE(host->started());
+    }
+    for (const bool fr : {false, true}) {
+      SCOPED_TRACE(std::string(c.nom) + (fr ? " in French" : " in English"));
+      envoi::OptionsEnvoi o = host ? vers(*host) : envoi::OptionsEnvoi{};
+      if (!host) o.adresseHote = c.hote;
+      o.limites.total = std::chrono::milliseconds(1500);
+      o.francais = fr;
+      const ResultatEnvoi r = envoi::EnvoiXmlRpc(c.chemin, kParams, {}, o);
+      EXPECT_EQ(r.issue, Issue::ErreurPiegee);
+      const QString attendu = fr ? c.francais : c.anglais;
+      if (c.debutSeul) {
+        EXPECT_TRUE(r.message.startsWith(attendu)) << r.message.toStdString();
+        EXPECT_GT(r.message.size(), attendu.size());
+      } else {
+        EXPECT_EQ(r.message, attendu);
+      }
+    }
+  }
+  qputenv("VELISTROM_IMAGE_HOST", "not an address");
+  envoi::OptionsEnvoi o;
+  o.francais = true;
+  EXPECT_EQ(envoi::EnvoiXmlRpc(path, kParams, {}, o).message,
+            "aucun hébergeur d'images n'est défini : VELISTROM_IMAGE_HOST=« not an address » n'est pas une "
+            "adresse d'hébergeur d'images telle que http://hote:port");
   EXPECT_TRUE(boxes().isEmpty());
 }
 

@@ -175,10 +175,10 @@ TEST_F(Postelle, ProgramShowsItsWindowUntilItIsEnded) {
   };
   const Cas cas[] = {
       {picture.split(' '), 1, {}},  // split by a shell at its blank: joined again
-      {{donnees_ + "/missing.jpg"}, 2, "No such file or directory"},  // says why, and the window still opens
-      {{fifo}, 3, "not a regular file"},
-      {{donnees_ + "/tempocapt"}, 4, "not a regular file"},
-      {{"/dev/zero"}, 5, "not a regular file"},
+      {{donnees_ + "/missing.jpg"}, 2, "the file does not exist"},  // says why, and the window still opens
+      {{fifo}, 3, "it is not a regular file"},
+      {{donnees_ + "/tempocapt"}, 4, "it is not a regular file"},
+      {{"/dev/zero"}, 5, "it is not a regular file"},
   };
   testenv::ImageHost host;
   ASSERT_TRUE(host.started());

@@ -210,7 +210,7 @@ TEST_F(Forum, FailedUploadsChangeNothingAndSayWhy) {
       {"two", "Expecting one return parameter, received '2'."},
       {"close", gLngForum04 + "\n(the image host did not answer"},
       {"int-value", gLngForum04 + "\n(the image host returned a value that is not a string"},
-      {nullptr, gLngForum04 + "\n(no image host is configured"},
+      {nullptr, gLngForum04 + "\n(no image host is set"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.scenario ? c.scenario : "no host");
@@ -231,6 +231,79 @@ TEST_F(Forum, FailedUploadsChangeNothingAndSayWhy) {
   }
   EXPECT_TRUE(lignesHisto().isEmpty());
   EXPECT_TRUE(QFile::exists(recu));
+}
+
+// What the program adds to a box of its own or to a text of the language file
+// (a reason, a detail) is in the language chosen.
+TEST_F(Forum, AddedTextsAreInTheLanguageChosen) {
+  const QString recu = copie();
+  const QString texte = donnees_ + "/notes.jpg";
+  QFile t(texte);
+  ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+  t.write("not a picture");
+  t.close();
+  const QString absent = donnees_ + "/missing.jpg";
+  const QString refuse = QString("http://127.0.0.1:%1").arg(testenv::freeLoopbackPort());
+  struct Langue {
+    const char* code;
+    QString sansHote, injoignable, contenu, manque, histo;
+  };
+  const Langue langues[] = {
+      {"ConstPRJA", "no image host is set (VELISTROM_IMAGE_HOST gives its address, such as http://host:port)",
+       "the image host cannot be reached",
+       "The file \"" + texte + "\" cannot be read as a picture (",
+       "The file \"" + absent + "\" cannot be read as a picture (the file does not exist).",
+       "The picture was sent, but the upload history could not be written: "},
+      {"ConstPRJF",
+       "aucun hébergeur d'images n'est défini (VELISTROM_IMAGE_HOST donne son adresse, telle que "
+       "http://hote:port)",
+       "l'hébergeur d'images est injoignable",
+       "Le fichier « " + texte + " » ne peut pas être lu comme une image (son contenu n'est pas une image lisible).",
+       "Le fichier « " + absent + " » ne peut pas être lu comme une image (le fichier n'existe pas).",
+       "L'image a été envoyée, mais l'historique des envois n'a pas pu être écrit : "},
+  };
+  testenv::ImageHost host;
+  ASSERT_TRUE(host.started());
+  for (const Langue& l : langues) {
+    SCOPED_TRACE(l.code);
+    QFile spoken(donnees_ + "/spoken.txt");
+    ASSERT_TRUE(spoken.open(QIODevice::WriteOnly));
+    spoken.write(QByteArray(l.code) + "\r\n");
+    spoken.close();
+    ASSERT_TRUE(ConstAppli::chargerTextes(donnees_, testenv::binDir()));
+    auto derniere = [] { return testenv::dialogs().shown().back().text; };
+
+    FrmForum& f = ouvrir({recu});
+    for (const auto& [adresse, raison] : {std::pair{std::optional<QString>(), l.sansHote}, {refuse, l.injoignable}}) {
+      f.options.adresseHote = adresse;
+      testenv::dialogs().expectMsgBox(gLngForum04, vb::vbOK);
+      f.CmdUpload_Click();
+      testenv::dialogs().verify();
+      EXPECT_EQ(derniere(), gLngForum04 + "\n(" + raison + ")");
+    }
+    vb::resetFormsForTests();
+
+    for (const QString& chemin : {texte, absent}) {
+      testenv::dialogs().expectMsgBox(chemin, vb::vbOK);
+      ouvrir({chemin});
+      testenv::dialogs().verify();
+      if (chemin == absent) {
+        EXPECT_EQ(derniere(), l.manque);
+      } else {
+        EXPECT_TRUE(derniere().startsWith(l.contenu)) << derniere().toStdString();
+      }
+      vb::resetFormsForTests();
+    }
+
+    FrmForum& g = ouvrir({recu}, &host);
+    ASSERT_TRUE(QFile::remove(donnees_ + "/historforum.txt"));
+    ASSERT_TRUE(QDir().mkpath(donnees_ + "/historforum.txt"));
+    testenv::dialogs().expectMsgBox(l.histo, vb::vbOK);
+    g.CmdUpload_Click();
+    testenv::dialogs().verify();
+    ASSERT_TRUE(QDir().rmdir(donnees_ + "/historforum.txt"));
+    vb::resetFormsForTests();
+  }
 }
 
 // The history file cannot take the line: the upload still succeeded, and the

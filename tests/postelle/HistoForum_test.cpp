@@ -2,6 +2,7 @@
 // writing at once, and the menu that lists and re-selects earlier uploads.
 #include "postelle/HistoForum.h"
 #include "platform/Clipboard.h"
+#include "tests/platform/PictureFixtures.h"
 #include "tests/postelle/ForumFixture.h"
 #include "tests/support/Wait.h"
 
@@ -144,10 +145,10 @@ TEST_F(Histo, AHistoryThatIsNoRegularFileIsRefusedWithoutWaiting) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(histo::cheminHisto(dossier_)).constData(), 0600), 0);
   const histo::Lecture l = histo::lire(dossier_);
   EXPECT_TRUE(l.entrees.isEmpty());
-  EXPECT_EQ(l.erreur, "not a regular file");
+  EXPECT_EQ(l.erreur, "it is not a regular file");
   QString pourquoi;
   EXPECT_FALSE(histo::tailler(dossier_, &pourquoi));
-  EXPECT_EQ(pourquoi, "not a regular file");
+  EXPECT_EQ(pourquoi, "it is not a regular file");
   QFile::remove(histo::cheminHisto(dossier_));
 }
 
@@ -197,6 +198,37 @@ TEST_F(Histo, AnUploadAddedToAHistoryThatIsNoRegularFileIsRefusedWithoutWaiting)
   EXPECT_FALSE(ajoute);
   EXPECT_FALSE(pourquoi.isEmpty());
   QFile::remove(histo::cheminHisto(dossier_));
+}
+
+// A lock that cannot be taken says why, in the language chosen: its file could
+// not be made (a full disk; here a file size limit), or another program holds it.
+TEST_F(Histo, ALockNotTakenSaysWhyInTheLanguageChosen) {
+  ecrire(3);
+  const QByteArray avant = contenu();
+  for (const bool fr : {false, true}) {
+    SCOPED_TRACE(fr ? "French" : "English");
+    gFrancais = fr;
+    QString pourquoi;
+    {
+      fixtures::FileSizeLimit limite(4);  // the lock file's few bytes do not fit
+      EXPECT_FALSE(histo::ajouter(dossier_, entree(9), &pourquoi));
+    }
+    EXPECT_EQ(pourquoi, fr ? QString("le verrou de l'historique des envois n'a pas pu être créé : "
+                                     "le fichier dépasse la taille permise")
+                           : QString("the lock file of the upload history could not be made: "
+                                     "the file is larger than allowed"));
+    EXPECT_EQ(contenu(), avant);
+  }
+  // A fresh lock file of another program: taken as held for the whole wait.
+  QFile autre(dossier_ + "/historforum.lock");
+  ASSERT_TRUE(autre.open(QIODevice::WriteOnly));
+  autre.close();
+  QString pourquoi;
+  EXPECT_FALSE(histo::ajouter(dossier_, entree(9), &pourquoi));
+  EXPECT_EQ(pourquoi, "l'historique des envois est tenu par un autre programme");
+  gFrancais = false;
+  autre.remove();
+  EXPECT_EQ(contenu(), avant);
 }
 
 TEST_F(Histo, MissingFileIsCreatedEmpty) {

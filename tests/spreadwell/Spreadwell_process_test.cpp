@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -49,7 +51,7 @@ class SpreadwellProcess : public ::testing::Test {
     env.insert("XDG_OPEN_LOG", testenv::home() + "/opened.log");
     env.insert("PATH", testenv::home() + "/bin:" + env.value("PATH"));
     p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.setProcessChannelMode(canaux_);
     p.start(programme_, args);
   }
 
@@ -70,6 +72,7 @@ class SpreadwellProcess : public ::testing::Test {
   }
 
   QString programme_, donnees_;
+  QProcess::ProcessChannelMode canaux_ = QProcess::ForwardedChannels;
 };
 
 TEST_F(SpreadwellProcess, SuccessOpensThePageAndDeletesOnlyOurCopy) {
@@ -110,9 +113,50 @@ TEST_F(SpreadwellProcess, FailuresKeepTheFileAndOnlyAnErrorStatusOrNoHostShowABo
   EXPECT_EQ(boxes().size(), 1);
   EXPECT_EQ(run({copie}, ""), 1);
   ASSERT_EQ(boxes().size(), 2);
-  EXPECT_TRUE(boxes()[1].contains("no image host is configured"));
+  EXPECT_TRUE(boxes()[1].contains("no image host is set"));
   EXPECT_TRUE(QFile::exists(copie));
   EXPECT_TRUE(opened(0).isEmpty());
+}
+
+// A trapped error shows no box but logs its reason under velistrom.upload,
+// with every logging area on as with none set; an error status keeps its box.
+TEST_F(SpreadwellProcess, ATrappedErrorLogsItsReasonAndAnErrorStatusKeepsItsBox) {
+  const QString copie = picture(donnees_ + "/tempocapt/Capt.jpg");
+  const QString refuse = QString("http://127.0.0.1:%1").arg(testenv::freeLoopbackPort());
+  const struct {
+    const char* scenario;  // nullptr: nothing listens
+    QString ligne;          // what the log says after "velistrom.upload: "
+  } cas[] = {
+      {nullptr, "The picture could not be shared: the image host cannot be reached"},
+      {"huge", "The picture could not be shared: the image host's answer is larger than 1048576 bytes"},
+      {"int-value", "The picture could not be shared: the image host returned a value that is not a string"},
+      {"fault-int", ""},
+  };
+  canaux_ = QProcess::SeparateChannels;
+  for (const auto& c : cas) {
+    for (const char* regles : {"*.debug=true", ""}) {
+      SCOPED_TRACE(std::string(c.scenario ? c.scenario : "refused") + " rules '" + regles + "'");
+      std::optional<testenv::ImageHost> host;
+      if (c.scenario) {
+        host.emplace(c.scenario);
+        ASSERT_TRUE(host->started());
+      }
+      QFile::remove(testenv::home() + "/boxes.log");
+      QProcess p;
+      start(p, {copie}, host ? host->address() : refuse, {{"QT_LOGGING_RULES", regles}});
+      ASSERT_TRUE(p.waitForFinished(30000));
+      EXPECT_EQ(p.exitCode(), 1);
+      const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+      if (c.ligne.isEmpty()) {
+        EXPECT_EQ(boxes(), QStringList{
+            "critical|Spreadwell|Server returned a fault. Code is '42', description is 'Bad picture'."});
+      } else {
+        EXPECT_TRUE(erreurs.contains("velistrom.upload: " + c.ligne + "\n")) << erreurs.toStdString();
+        EXPECT_TRUE(boxes().isEmpty()) << boxes().join("\n").toStdString();
+      }
+    }
+  }
+  EXPECT_TRUE(QFile::exists(copie));
 }
 
 // A host that drips its answer, fast enough for the stall rule, is given up at

@@ -1,6 +1,7 @@
 // Every file the three programs write is written whole or not at all: under a
 // file size limit (a full disk) each writer says it failed, the old file stays
 // byte for byte, and nothing is left beside it.
+#include "common/Raison.h"
 #include "platform/FileWrite.h"
 #include "platform/Ftp.h"
 #include "platform/Imaging.h"
@@ -65,6 +66,7 @@ QString statusText(platform::ImageStatus s) {
 
 TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
   const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+  const QString ownTooLarge = raison::texteErreur(EFBIG, false);  // Postelle's own words
   QTemporaryDir sources;
   const QImage picture = fixtures::noise(64, 64);
   const QString frame = sources.filePath("frame.gif");
@@ -90,18 +92,18 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
     QString file;
     QByteArray old;
     rlim_t limit;
-    bool givesTheReason;  // the message carries the system's reason
+    QString reason;  // the reason the message carries (empty: none)
     // Runs the writer; what it reports ("" for success).
     std::function<QString(const QString& path)> run;
   } writers[] = {
-      {"a saved picture", "", "pic.png", "old picture", 1000, false,
+      {"a saved picture", "", "pic.png", "old picture", 1000, QString(),
        [&](const QString& p) {
          return statusText(
              platform::savePicture(picture, p, platform::findEncoderByMime("image/png")->clsid));
        }},
-      {"a capture's temporary bitmap", "", "Captprov_01.bmp", "old bitmap", 1000, false,
+      {"a capture's temporary bitmap", "", "Captprov_01.bmp", "old bitmap", 1000, QString(),
        [&](const QString& p) { return statusText(platform::saveTemporaryBitmap(picture, p)); }},
-      {"a timed shot's bitmap", "", "shot.bmp", "old shot", 1000, true,
+      {"a timed shot's bitmap", "", "shot.bmp", "old shot", 1000, tooLarge,
        [&](const QString& p) {
          try {
            vb::SavePicture(picture, p);
@@ -110,37 +112,37 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
            return e.Description();
          }
        }},
-      {"the settings", "", "params.txt", "old settings\r\n", 400, true,
+      {"the settings", "", "params.txt", "old settings\r\n", 400, tooLarge,
        [](const QString& p) {
          QString why;
          return EcrireParams(p, QString(300, 'a'), QString(300, 'b'), &why) ? QString() : why;
        }},
-      {"the tips download", "", "FicTips.txt", "old tips\r\n", 1000, false,
+      {"the tips download", "", "FicTips.txt", "old tips\r\n", 1000, QString(),
        [&](const QString& p) {
          return ftp.getFile("FicTips.txt", p, 1 << 20) ? QString()
                                                        : "error " + QString::number(ftp.lastError());
        }},
-      {"an animated GIF", "", "animgif143005.gif", "old animation", 20, true,
+      {"an animated GIF", "", "animgif143005.gif", "old animation", 20, tooLarge,
        [&](const QString& p) {
          const gifmaker::ResultatCreation r = gifmaker::CreeGifAnime({frame, frame}, 40, true, false, p);
          return r.etat == gifmaker::ResultatCreation::Ok ? QString() : r.message;
        }},
-      {"a capture saved by the user", "", "capture01.bmp", "old save", 1000, true,
+      {"a capture saved by the user", "", "capture01.bmp", "old save", 1000, tooLarge,
        [&](const QString& p) { return sauv::CopierFichier(copied, p); }},
-      {"a capture staged by save all", "", "Capt_001.bmp", "old save", 1000, true,
+      {"a capture staged by save all", "", "Capt_001.bmp", "old save", 1000, tooLarge,
        [&](const QString& p) {
          platform::StagedFile f;
          const QString e = sauv::CopierFichier(copied, p, &f);
          return e.isEmpty() ? f.name().reason() : e;
        }},
-      {"a picture staged by save all", "", "Capt_001.png", "old save", 1000, false,
+      {"a picture staged by save all", "", "Capt_001.png", "old save", 1000, QString(),
        [&](const QString& p) {
          platform::StagedFile f;
          const platform::ImageStatus s =
              platform::stagePicture(picture, f, p, platform::findEncoderByMime("image/png")->clsid);
          return s == platform::ImageStatus::Ok ? f.name().reason() : statusText(s);
        }},
-      {"the language choice", data, "spoken.txt", "none\r\n", 4, true,
+      {"the language choice", data, "spoken.txt", "none\r\n", 4, tooLarge,
        [](const QString&) {
          testenv::dialogs().expectMsgBox("Cannot write", vb::vbOK);
          frmChoixLng().Show();
@@ -149,7 +151,7 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
          testenv::dialogs().verify();
          return testenv::dialogs().shown().empty() ? QString() : testenv::dialogs().shown().back().text;
        }},
-      {"an upload added to the history", "", "historforum.txt", historyOf(60), 7500, true,
+      {"an upload added to the history", "", "historforum.txt", historyOf(60), 7500, ownTooLarge,
        [](const QString& p) {
          QString why;
          return histo::ajouter(QFileInfo(p).path(),
@@ -158,7 +160,7 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
                     ? QString()
                     : why;
        }},
-      {"the history trimmed", "", "historforum.txt", historyOf(60), 400, true,
+      {"the history trimmed", "", "historforum.txt", historyOf(60), 400, ownTooLarge,
        [](const QString& p) {
          QString why;
          return histo::tailler(QFileInfo(p).path(), &why) ? QString() : why;
@@ -177,8 +179,8 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
       report = w.run(path);
     }
     EXPECT_FALSE(report.isEmpty()) << "the failure is reported";
-    if (w.givesTheReason) {
-      EXPECT_TRUE(report.contains(tooLarge)) << report.toStdString();
+    if (!w.reason.isEmpty()) {
+      EXPECT_TRUE(report.contains(w.reason)) << report.toStdString();
     }
     EXPECT_TRUE(readFile(path) == w.old) << readFile(path).size() << " bytes";
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{w.file});

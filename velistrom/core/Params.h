@@ -98,7 +98,8 @@ EnregParams EnregDeReglages(const ReglagesOptions& r, const QString& selLarg, co
                             const QString& repCapt);
 // The settings globals the dialog's OK refreshes from a record (the quality,
 // keep-visible, prefix, hotkeys, quit-size, clipboard, time-stamp, handles and
-// mute switches). The 10-pixel snap and the BMP choice wait for the next start.
+// mute switches). The BMP choice and the overlay's 10-pixel snap (gOptChk0)
+// wait for the next start; the main view reads the snap from the options.
 void RafraichirGlobalesOptions(const EnregParams& e);
 // A text that becomes part of a file name (the prefix, a stamp), without path
 // separators and NUL.

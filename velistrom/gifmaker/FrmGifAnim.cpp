@@ -285,7 +285,8 @@ void FrmGifAnim::ListUtiles_KeyDown(int& KeyCode, int) {
 }
 
 void FrmGifAnim::Chkloop_Click() {
-  if (Chkloop.Value() == 0) Chargement();
+  // The whole loading again: the list and the caption a removal changed.
+  if (Chkloop.Value() == 0) Form_Load();
 }
 
 // ---------------------------------------------------------------- creation

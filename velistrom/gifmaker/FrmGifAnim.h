@@ -63,7 +63,7 @@ class FrmGifAnim : public vb::Form {
   QStringList TramesCreees;
 
  private:
-  // The mode-dependent part of loading, run again when Chkloop is unticked.
+  // The mode-dependent part of loading.
   void Chargement();
   void ChargementDossier();
   void ChargementCaptures();

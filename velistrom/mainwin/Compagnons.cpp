@@ -11,6 +11,8 @@ namespace {
 
 QString SansCar(QString texte, QChar c) { return texte.remove(c); }
 
+// A second hand-over in the same second gets "_2" (then "_3"...): under the
+// same name it would overwrite the file a companion is still sending.
 QString Libre(const QString& base, const QString& extension, const NomPris& pris) {
   QString nom = base + extension;
   for (int n = 2; pris && pris(nom); ++n) nom = base + "_" + QString::number(n) + extension;

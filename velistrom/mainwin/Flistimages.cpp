@@ -329,6 +329,9 @@ void Flistimages::clickimage1(int Index, bool restore) {
   if (image.isNull()) return;
 
   m.Picture1.setVisible(false);  // a grab on show gives way to the chosen capture
+  // The kind comes from the capture's record, not from its row label: a label
+  // that reads like the whole-screen word (another language's, a renamed row)
+  // would show a region as a whole screen.
   if (gTabMode[i] != "e") {
     MontrerZoneOuFenetre(m, i, image);
   } else {
@@ -391,7 +394,7 @@ void Flistimages::MontrerEcranEntier(FrmMain& m, int i, const QImage& image) {
   m.ImgTTscreen.Move(50, 500, int(vb::Screen.Width() / 1.7), int(vb::Screen.Height() / 1.7));
   if (m.WindowState() == vb::vbNormal) {
     m.setWidth(m.ImgTTscreen.Width() + 180);
-    m.setHeight(m.ImgTTscreen.Height() + 1400);
+    m.setHeight(m.ImgTTscreen.Height() + FrmMain::kSousLaVue);
   }
   CocherZoom(m, 2);
   gModeCapt = "e";
@@ -478,6 +481,9 @@ void Flistimages::Vscroll1_Change() {
 
 // ---------------------------------------------------------------- entries and moves
 
+// An entry carries its ticks and its thumbnails' sizes too: left at the old
+// position, a tick would send or delete another capture and a saved flag mark
+// an unsaved one, and a thumbnail would be drawn at another capture's size.
 Flistimages::Entree Flistimages::LireEntree(int i) const {
   Entree e;
   e.vignette = Image1[i].Image();

@@ -35,7 +35,7 @@ class RealMainSide final : public MainSide {
     m.Picture2.setVisible(true);
     m.StatusBar1.setVisible(true);
     m.ImgTTscreen.setVisible(false);
-    if (m.WindowState() == vb::vbNormal) m.setHeight(m.Picture2.Height() + 1800);
+    if (m.WindowState() == vb::vbNormal) m.setHeight(m.Picture2.Height() + FrmMain::kSousLaVue);
   }
   void GestVignettes(vb::PictureBox& picture) override { frmMain().GestVignettes(picture); }
   bool severalInARow() override { return frmMain().Mnumulti.Checked(); }
@@ -51,7 +51,7 @@ class RealMainSide final : public MainSide {
   void backToMain(double hautImg) override {
     FrmMain& m = frmMain();
     if (m.WindowState() == vb::vbNormal) {
-      m.setHeight(int(hautImg) + 1400);
+      m.setHeight(int(hautImg) + FrmMain::kSousLaVue);
       m.setWidth(m.Picture2.Width() > 10000 ? m.Picture2.Width() + 220 : 10000);
       m.setLeft(vb::Screen.Width() - m.Width());
       m.Show();

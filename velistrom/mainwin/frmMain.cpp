@@ -69,12 +69,15 @@ std::function<void()>& sortieApresEchecParams() {
   return sortie;
 }
 
-// Language text n, or the fallback when the language file left it empty (a
-// menu entry must never show a blank caption).
-QString Texte(int n, const QString& fallback) {
-  const QString t = (n >= 0 && n < int(gTxtLng.size())) ? gTxtLng[n] : QString();
-  return t.trimmed().isEmpty() ? fallback : t;
+std::function<void(int)>& avantEtapeDemarrage() {
+  static std::function<void(int)> avant;
+  return avant;
 }
+
+// Language text n, empty when the language file left it so: a caption is
+// compared with its text (the standby entry's with text 105), so it is the
+// text even when that is empty.
+QString Texte(int n) { return (n >= 0 && n < int(gTxtLng.size())) ? gTxtLng[n] : QString(); }
 
 // A picture beside the program; missing or unreadable files are listed in
 // `manquants` and give a plain tile so the toolbar keeps its shape.
@@ -92,6 +95,7 @@ QImage Ressource(const QString& file, QStringList& manquants) {
 namespace mainwin {
 
 void setSortieApresEchecParams(std::function<void()> sortie) { sortieApresEchecParams() = std::move(sortie); }
+void setAvantEtapeDemarragePourTests(std::function<void(int)> avant) { avantEtapeDemarrage() = std::move(avant); }
 
 QString HeureSessDe(const QString& timeText) {
   QString h = timeText;
@@ -416,9 +420,12 @@ void FrmMain::Form_Load() {
   gNbCapt = 0;
 
   // From here on a failing step is reported and the next steps still run, so
-  // the start hint, and with it the hotkey poll, always starts.
-  auto etape = [](const std::function<void()>& f) {
+  // the start hint, and with it the hotkey poll, always starts: ended quietly,
+  // the start would leave a window without hotkeys, tray icon or tips, and no
+  // word of why.
+  auto etape = [numero = 15](const std::function<void()>& f) mutable {
     try {
+      if (avantEtapeDemarrage()) avantEtapeDemarrage()(++numero);
       f();
     } catch (const vb::Error& e) {
       vb::MsgBox(QString::number(e.Number()) + " " + e.Description(), vb::vbCritical);
@@ -525,13 +532,13 @@ bool FrmMain::chargtparam() {
 
 void FrmMain::SavOptions() {
   if (::SavOptions() == SaveStatus::Enregistre) return;
-  // The user has seen the reset question; the run ends the normal way, so the
-  // captures are offered for saving and the temporary files go.
+  // The user has seen the reset question; the run ends, the captures offered
+  // for saving first.
   if (EnQuitprog) return;
   if (sortieApresEchecParams())
     sortieApresEchecParams()();
   else
-    quitprog();
+    quitprog(true);
 }
 
 // ============================================================================ window placement
@@ -542,7 +549,7 @@ int FrmMain::LargeurFenetre(double largeurVue) const {
 }
 
 void FrmMain::PosDimRedMain() {
-  const int hauteur = int(std::nearbyint(gHautImg + 1800));
+  const int hauteur = int(std::nearbyint(gHautImg + kSousLaVue));
   const int largeur = LargeurFenetre(Picture2.Width());
   if (WindowState() == vb::vbNormal && !gAgrandi) {
     setHeight(hauteur);
@@ -578,9 +585,8 @@ void FrmMain::chargtconstMain() {
       {&mnuFenregistrer, 29},  {&MnuFenregistrertout, 30}, {&MnuFdelcap, 12},    {&mnufDelCaptCoch, 213},
       {&Mnufdeltout, 31},      {&mnuFeditpaint, 32},   {&MnuRaff, 193},          {&Mnured2, 196},
   };
-  for (const Legende& l : legendes) l.menu->setCaption(Texte(l.texte, l.menu->Name()));
-  Tutosite.setCaption(Texte(187, QString()) + Texte(201, QString()));
-  if (Tutosite.Caption().trimmed().isEmpty()) Tutosite.setCaption(Tutosite.Name());
+  for (const Legende& l : legendes) l.menu->setCaption(Texte(l.texte));
+  Tutosite.setCaption(Texte(187) + Texte(201));
 }
 
 void FrmMain::mnufichier_Click() {
@@ -652,7 +658,7 @@ void FrmMain::Mnured2_Click() {
   setWindowState(vb::vbMinimized);
   flistimages().setWindowState(vb::vbMinimized);
   if (FrmTip* tip = frmTip.existing()) vb::Unload(*tip);
-  mnuveille.setCaption(Texte(106, mnuveille.Name()));
+  mnuveille.setCaption(Texte(106));
 }
 
 void FrmMain::mnumail_Click() { envoimail(); }

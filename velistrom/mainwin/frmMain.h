@@ -49,7 +49,7 @@ class FrmMain : public vb::Form {
   // Reads or creates the settings file; false when the start must end.
   bool chargtparam();
   // Writes the settings file. A failure while the program runs offers the
-  // reset and then leaves through the normal quit path (quitprog).
+  // reset and then ends the run through quitprog(true).
   void SavOptions();
   // Puts the language texts on the menus, labels and tooltips.
   void chargtconstMain();
@@ -188,6 +188,11 @@ class FrmMain : public vb::Form {
   void CocherZoom(int index);
   // Sizes and places the window for the current picture (gHautImg, gLargImg).
   void PosDimRedMain();
+  // Window height beyond the view: toolbar, menu bar, title bar and status bar.
+  // Less than this and the status bar covers the bottom of the capture, so a
+  // capture gets this wherever it comes from (a fresh one, the thumbnails, the
+  // overlay, the zoom), and its window keeps one height.
+  static constexpr int kSousLaVue = 1800;
   // Window width for a view box of that width: the view + 180, never narrower
   // than the toolbar strip (24 widths of button 0).
   int LargeurFenetre(double largeurVue) const;
@@ -236,7 +241,9 @@ class FrmMain : public vb::Form {
   void RevenirDevant();
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Terminate() override;
-  void quitprog();
+  // apresEchecParams: the settings could not be written and the reset has been
+  // offered; the run ends whatever the answer to the captures' question.
+  void quitprog(bool apresEchecParams = false);
   // True while quitprog runs: a settings write failing inside it leaves the
   // ending to quitprog instead of starting a second quit.
   bool EnQuitprog = false;
@@ -350,9 +357,12 @@ QString DateSessDe(const QString& shortDateText);
 // The capture folder of the run: base, then base + three random digits (the
 // next value of `rnd`, in [0, 1)) while the name exists, suffixes accumulating.
 QString DossierCaptLibre(const QString& base, const std::function<double()>& rnd);
-// What a settings write failure at run time leads to: frmMain().quitprog()
-// unless a test set another (empty = quitprog again).
+// What a settings write failure at run time leads to: frmMain().quitprog(true)
+// unless a test set another (empty = quitprog(true) again).
 void setSortieApresEchecParams(std::function<void()> sortie);
+// Tests: runs before each start-up step that reports its failure and goes on
+// (numbered 16, the window state, to 25, the tips), and may throw to fail it.
+void setAvantEtapeDemarragePourTests(std::function<void(int)> avant);
 // Where bouton_Click hands its command: ExecBouton(n, 0) unless a test set
 // another (empty = ExecBouton again).
 void setRelaisCommandePourTests(std::function<void(int)> relais);

@@ -10,7 +10,9 @@
 #include "velistrom/core/GlobCapt.h"
 #include "velistrom/core/GlobMain.h"
 #include "velistrom/core/GlobParams.h"
+#include "velistrom/core/Params.h"
 #include "velistrom/mainwin/frmMain.h"
+#include "velistrom/options/Options.h"
 
 #include <QPainter>
 
@@ -35,6 +37,18 @@ QRect mainwin::CoupeDansGrab(double left, double top, double w, double h, QSize 
 
 // ---------------------------------------------------------------- the band
 
+namespace {
+
+// The snapping switch as the options hold it now: the dialog's box when it is
+// loaded, else the record it fills the box from (position 107). The overlay
+// keeps the value of the start (gOptChk0).
+bool aimantActif() {
+  if (Options* options = frmOptions.existing()) return options->Check1[0].Value() == 1;
+  return vb::Val(EnregParams(gParams).get(EnregParams::OptChk0)) == 1;
+}
+
+}  // namespace
+
 void FrmMain::Picture1_MouseDown(int, int, float X, float Y) {
   gSelX0 = X;
   gSelY0 = Y;
@@ -45,8 +59,7 @@ void FrmMain::Picture1_MouseMove(int Button, int, float X, float Y) {
   if (!SelEnCours) return;
   if (Button == vb::vbLeftButton) {
     double dx = std::abs(X - gSelX0), dy = std::abs(Y - gSelY0);
-    // The snapping switch of the options (settings position 107).
-    if (gOptChk0 == 1) {
+    if (aimantActif()) {
       dx = mainwin::AccrocherCent(dx);
       dy = mainwin::AccrocherCent(dy);
     }

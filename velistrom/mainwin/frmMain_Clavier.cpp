@@ -41,6 +41,7 @@ bool FrmMain::RafraichirCourante() {
   const QImage image = mainwin::LireBitmap(CheminTemp(n));
   if (image.isNull()) return false;  // told; view, row and record stay
 
+  // The kind from the capture's record, not its row label (see clickimage1).
   if (gTabMode[n] == "e") {
     Picture1.setPicture(image);
     vb::DoEvents();
@@ -61,7 +62,7 @@ bool FrmMain::RafraichirCourante() {
     // recorded for this capture below) fits it, not the picture before.
     gLargImg = Picture2.Width();
     gHautImg = Picture2.Height();
-    if (WindowState() == vb::vbNormal) setHeight(Picture2.Height() + 1800);
+    if (WindowState() == vb::vbNormal) setHeight(Picture2.Height() + kSousLaVue);
     PosDimRedMain();
     const QImage& vue = Picture2.Image();
     gZoomSrcW = vue.width();
@@ -70,6 +71,8 @@ bool FrmMain::RafraichirCourante() {
     mainwin::EtirerDans(vue, fl.Gimage1[n]);
     gTabHautCapt[n] = vign::Arrondi(Picture2.Height());
     gTabLargCapt[n] = vign::Arrondi(Picture2.Width());
+    // The label a capture of that picture gets when added: its real size, not
+    // two pixels less each way.
     fl.Lbldim[n].setCaption(vign::LibelleRangee(n, true, Picture2.Width(), Picture2.Height(), gLng109));
   }
   fl.Gimage1[n].Refresh();

@@ -73,6 +73,8 @@ void FrmMain::EnvoiMailCoch(bool) {
   const platform::MailResult r = platform::composeMail(message);
   if (!r.accepted) {
     vb::MsgBox(gLng162 + QString::number(r.code) + " " + r.description, vb::vbCritical);
+    // Nothing was handed over: marking the captures as sent would report the
+    // failure as a success, and their ticks stay for another try.
     return;
   }
   for (int i = 1; i <= gNbCapt; ++i) {

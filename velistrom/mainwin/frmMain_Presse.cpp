@@ -65,7 +65,9 @@ void FrmMain::CopiePP(QString& modcap) {
 }
 
 void FrmMain::Timdeja_Timer() {
-  if (ProcActif(gNomExeEdit)) return;  // the notice stays while the editor runs
+  // The notice stays while the editor runs: the setting's program, or the one
+  // Edit started in its place (the desktop's editor for the default setting).
+  if (ProcActif(gNomExeEdit) || EditeurEnCours()) return;
   Labdeja.setVisible(false);
   Labdeja2.setVisible(false);
   Timdeja.setEnabled(false);

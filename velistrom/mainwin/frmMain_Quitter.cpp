@@ -218,7 +218,7 @@ void FrmMain::Form_QueryUnload(int& Cancel, int UnloadMode) {
   }
 }
 
-void FrmMain::quitprog() {
+void FrmMain::quitprog(bool apresEchecParams) {
   // A second quit while the first one asks its question (the hotkey poll
   // keeps running under a message box) leaves the decision to the first.
   if (EnQuitprog) return;
@@ -232,8 +232,13 @@ void FrmMain::quitprog() {
 
   bool nonSauvee = false;
   for (int i = 1; i <= gNbCapt && !nonSauvee; ++i) nonSauvee = gTabSauv[i].isEmpty();
+  // After a failed settings write the run ends whatever is answered: going on
+  // would run on settings the file no longer holds, and a later write would
+  // put them back over the reset. The captures are still offered for saving.
+  bool gardeCaptures = false;
   if (gNbCapt > 0 && nonSauvee) {
-    const int reponse = vb::MsgBox(gLng115, vb::vbYesNoCancel | vb::vbQuestion, gLng116);
+    const int reponse =
+        vb::MsgBox(gLng115, (apresEchecParams ? vb::vbYesNo : vb::vbYesNoCancel) | vb::vbQuestion, gLng116);
     if (reponse == vb::vbCancel) {
       if (MnuCaptper.Checked()) TimPeriod.setEnabled(true);
       return;
@@ -245,12 +250,15 @@ void FrmMain::quitprog() {
       } catch (...) {
         SavOk = 0;
       }
-      // Not saved: the captures stay, and so does the program.
-      if (SavOk == 0) return;
+      // Not saved: the captures stay, and so does the program, unless it must
+      // end; then their temporary files stay on the disk.
+      if (SavOk == 0 && !apresEchecParams) return;
+      gardeCaptures = SavOk == 0;
     }
   }
 
-  Etape([] {
+  Etape([gardeCaptures] {
+    if (gardeCaptures) return;
     QStringList noms;
     for (int i = 0; i <= gNbCapt && i <= kMaxCapt; ++i) noms << gTabNomCapt[i];
     mainwin::SupprimerBitmapsTemp(gRepCapt, noms);
@@ -262,8 +270,8 @@ void FrmMain::quitprog() {
   });
   Etape([] { mainwin::SupprimerDossierCaptVide(gRepCapt); });
   Etape([this] { removeTrayIcon(); });
-  Etape([this] {
-    if (gMemoSel == 0) return;
+  Etape([this, apresEchecParams] {
+    if (gMemoSel == 0 || apresEchecParams) return;
     // The overlay keeps the last selection; never opened in this run, the
     // stored size is still the one in force.
     FrmFull* full = frmFull.existing();

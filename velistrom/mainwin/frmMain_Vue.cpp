@@ -21,9 +21,6 @@ namespace {
 constexpr double kFacteurs[5] = {0.25, 0.5, 0.75, 1.0, 2.0};
 constexpr int kIndex100 = 3;
 constexpr int kLargeurBande = 24;  // the toolbar strip: 24 widths of button 0
-// Window height beyond the view: toolbar, menu bar, title bar and status bar.
-// Less than this and the status bar covers the bottom of a fresh capture.
-constexpr int kSousLaVue = 1800;
 
 int arrondi(double v) { return int(std::nearbyint(v)); }
 std::int32_t pixelsX(double twips) { return std::int32_t(std::nearbyint(twips / vb::Screen.TwipsPerPixelX())); }

@@ -105,12 +105,19 @@ TEST_F(GifMaker, FrameListOperations) {
   }
 }
 
-TEST_F(GifMaker, UntickingLoopRestoresTheFolderOrder) {
+TEST_F(GifMaker, UntickingLoopLoadsAgainInFolderOrderWithItsCaption) {
   FrmGifAnim& f = openFolder({"a.gif", "b.gif", "c.gif"});
+  const QString caption = f.Caption();
   f.CdeB_Click();
   ASSERT_EQ(items(f), QStringList({"b.gif", "a.gif", "c.gif"}));
+  int key = 46;  // Delete: the current item goes
+  f.ListUtiles_KeyDown(key, 0);
+  ASSERT_EQ(items(f), QStringList({"b.gif", "c.gif"}));
+  ASSERT_EQ(f.Caption(), "2 images gif - 50 maxi");
   f.Chkloop.setValue(0);
   EXPECT_EQ(items(f), QStringList({"a.gif", "b.gif", "c.gif"}));
+  EXPECT_EQ(f.NbImages, 3);
+  EXPECT_EQ(f.Caption(), caption);
 }
 
 // The frames follow the list; their names resolve against the chosen folder,

@@ -2,7 +2,9 @@
 // snapping, the right button moving it), its size text, the cut into the
 // capture list, multi-zone mode, and the releases that take nothing.
 #include "tests/velistrom/mainwin/ShowFixture.h"
+#include "velistrom/core/Params.h"
 #include "velistrom/mainwin/Apercu.h"
+#include "velistrom/options/Options.h"
 
 #include <QFile>
 
@@ -29,6 +31,9 @@ class Apercu : public showfix::Show {
   void SetUp() override {
     Show::SetUp();
     gOptChk0 = 0;
+    params_ = gParams;
+    gParams = EnregParams::creation().texte();
+    aimant(0);
     m().Mnumulti.setChecked(false);
     m().rectsel.Move(0, 0, 0, 0);
     // The grab on show, as a whole-screen or window capture leaves it.
@@ -39,6 +44,8 @@ class Apercu : public showfix::Show {
   }
   void TearDown() override {
     gOptChk0 = 0;
+    if (Options* o = frmOptions.existing()) vb::Unload(*o);
+    gParams = params_;
     Show::TearDown();
   }
   // A drag with the left button from one pixel of the grab to another.
@@ -50,6 +57,13 @@ class Apercu : public showfix::Show {
   QRect band() const {
     const vb::Shape& r = main_->rectsel;
     return QRect(r.Left(), r.Top(), r.Width(), r.Height());
+  }
+  QString params_;
+  // The snapping switch as the settings record holds it.
+  static void aimant(int v) {
+    EnregParams e(gParams);
+    e.set(EnregParams::OptChk0, QString::number(v));
+    gParams = e.texte();
   }
 };
 
@@ -75,7 +89,7 @@ TEST_F(Apercu, TheBandFollowsTheDragAndTheRightButtonMovesIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gOptChk0 = c.snap;
+    aimant(c.snap);
     m().rectsel.Move(0, 0, 0, 0);
     m().rectsel.setVisible(false);
     m().Labtaille.setCaption("before");
@@ -90,7 +104,7 @@ TEST_F(Apercu, TheBandFollowsTheDragAndTheRightButtonMovesIt) {
     m().SelEnCours = false;
   }
   // The size text comes from the left-button drags only.
-  gOptChk0 = 0;
+  aimant(0);
   m().Picture1_MouseDown(1, 0, 100, 200);
   m().Picture1_MouseMove(1, 0, 1600, 1100);
   EXPECT_EQ(m().Labtaille.Caption(), " 1500 X 900 = ~ 17 K (bmp)");
@@ -100,6 +114,32 @@ TEST_F(Apercu, TheBandFollowsTheDragAndTheRightButtonMovesIt) {
   m().SelEnCours = false;
   m().Picture1_MouseMove(1, 0, 3000, 3000);
   EXPECT_EQ(band(), QRect(50, 50, 1500, 900));
+}
+
+// The band reads the snapping switch as the options hold it at that moment:
+// ticked and accepted in the dialog, it snaps at once; the overlay keeps the
+// value it had at the start.
+TEST_F(Apercu, TheSnappingSwitchCountsFromTheOptionsOKWithoutARestart) {
+  auto largeur = [&] {
+    m().Picture1_MouseDown(1, 0, 1000, 1000);
+    m().Picture1_MouseMove(1, 0, 1250, 1250);
+    m().SelEnCours = false;
+    return m().rectsel.Width();
+  };
+  EXPECT_EQ(largeur(), 250);
+  Options& o = frmOptions();
+  o.Show();
+  o.Check1[0].setValue(1);
+  EXPECT_EQ(largeur(), 200) << "the dialog's box is the switch";
+  o.OKButton_Click();
+  EXPECT_EQ(largeur(), 200);
+  EXPECT_EQ(gOptChk0, 0) << "the overlay keeps the start's value";
+  vb::Unload(o);
+  EXPECT_EQ(largeur(), 200) << "the record the dialog wrote";
+  frmOptions().Show();
+  frmOptions().Check1[0].setValue(0);
+  frmOptions().OKButton_Click();
+  EXPECT_EQ(largeur(), 250);
 }
 
 TEST_F(Apercu, AReleaseCutsThoseGrabPixelsIntoANewRegionCapture) {
@@ -155,7 +195,7 @@ TEST_F(Apercu, AReleaseThatFramesNothingTakesNothingAndSaysNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gOptChk0 = c.snap;
+    aimant(c.snap);
     if (QString(c.name) == "moved off the grab") {
       m().rectsel.Move(0, 0, 300, 300);
       m().Picture1_MouseDown(2, 0, 0, 0);

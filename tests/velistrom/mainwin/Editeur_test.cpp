@@ -247,6 +247,25 @@ TEST_F(Edition, TheCaptureFollowsTheEditorsSavesAndTheCaptionComesBack) {
 }
 
 // Needs the F5 refresh and the capture choice of the keyboard work; enable once merged.
+// The copy notice stays while the editor Edit started runs, also when it runs
+// in the place of the setting's program (the default setting names none here).
+TEST_F(Edition, TheCopyNoticeStaysWhileTheStartedEditorRuns) {
+  editeurStub();
+  gPasCopiePP = "0";
+  add(Qt::red, 40, 30);
+  m().MnuEditPaint_Click();
+  QString kind = "z";
+  m().CopiePP(kind);
+  gNomExeEdit = "mspaint";  // no program of that name runs
+  m().Timdeja_Timer();
+  EXPECT_TRUE(m().Labdeja.Visible() || m().Labdeja2.Visible());
+  EXPECT_TRUE(m().Timdeja.Enabled());
+  finirEditeur();
+  m().Timdeja_Timer();
+  EXPECT_FALSE(m().Labdeja.Visible() || m().Labdeja2.Visible());
+  EXPECT_FALSE(m().Timdeja.Enabled());
+}
+
 TEST_F(Edition, AnotherCaptureChosenKeepsTheEditorAndItsSavesInItsOwnCapture) {
   editeurStub();
   add(Qt::red, 40, 30);

@@ -77,6 +77,20 @@ class Menus : public showfix::Show {
 
 // ---------------------------------------------------------------- tree and texts
 
+// A text the language file leaves empty is an empty caption, never the
+// control's name; the standby entry still reads as its text, so a new capture
+// still shows the thumbnail window.
+TEST_F(Menus, AnEmptyLanguageTextIsAnEmptyCaption) {
+  for (int n : {3, 27, 105, 187, 201}) gTxtLng[n].clear();
+  CopierTextesNommes();
+  m().chargtconstMain();
+  for (vb::Menu* menu : {&m().Mnuenregistrer, &m().Mnuquitt, &m().mnuveille, &m().Tutosite})
+    EXPECT_EQ(menu->Caption(), QString()) << menu->Name().toStdString();
+  fl().Hide();
+  addCaptures(1);
+  EXPECT_TRUE(fl().Visible());
+}
+
 TEST_F(Menus, TheTreeItsTextsAndItsStateAtStart) {
   // Every menu in bar order with what its caption is made of: a language text,
   // two texts joined, or a caption that is the same in every language.

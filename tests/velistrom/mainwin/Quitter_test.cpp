@@ -361,6 +361,51 @@ TEST_F(Quit, ASettingsWriteFailureAtQuitIsReportedAndTheQuitGoesOn) {
   EXPECT_EQ(settingsLine1(), before);  // the old file stays whole
 }
 
+// A settings write that fails while the program runs: the reset is offered,
+// then the captures, and the run ends whatever the answer; nothing is written
+// over the reset afterwards (the selection size is not stored).
+TEST_F(Quit, ASettingsWriteFailureWhileRunningEndsTheRunAfterOfferingTheCaptures) {
+  FrmMain& m = load();
+  add(m, Qt::green);
+  const QString tmp = gRepCapt + "/" + gTabNomCapt[1];
+  gMemoSel = 1;
+  frmFull().rectsel.setWidth(300 * 15);
+  std::optional<testsupport::ReadOnlyFolder> ro(std::in_place, gDossAppli);
+  UnderBoxService service;
+  service.trigger = gTxtLng[125];
+  service.during = [&] { ro.reset(); };  // the disk takes the reset
+  vb::setDialogService(&service);
+  testenv::dialogs().expectMsgBox(gTxtLng[125], vb::vbYes);
+  testenv::dialogs().expectMsgBox(gTxtLng[126], vb::vbOK);
+  testenv::dialogs().expectMsgBox(gLng115, vb::vbNo);
+  m.SavOptions();
+  testenv::dialogs().verify();
+  ASSERT_EQ(testenv::dialogs().shown().size(), 3u);
+  EXPECT_EQ(testenv::dialogs().shown()[2].buttons & 7, vb::vbYesNo) << "no Cancel: the run ends";
+  EXPECT_TRUE(vb::programEnded());
+  EXPECT_FALSE(QFile::exists(tmp));
+  EXPECT_EQ(settingsLine1(), EnregParams::reinit().texte());
+}
+
+// There, a save of the captures that fails still ends the run: their
+// temporary files stay on the disk.
+TEST_F(Quit, AFailedSaveAfterASettingsWriteFailureEndsTheRunKeepingTheCapturesFiles) {
+  FrmMain& m = load();
+  add(m, Qt::green);
+  const QString tmp = gRepCapt + "/" + gTabNomCapt[1];
+  ASSERT_TRUE(QDir(gRepSauve).removeRecursively());
+  {
+    testsupport::ReadOnlyFolder ro(gDossAppli);
+    testenv::dialogs().expectMsgBox(gTxtLng[125], vb::vbNo);
+    testenv::dialogs().expectMsgBox(gLng115, vb::vbYes);
+    testenv::dialogs().expectMsgBox(gLng117, vb::vbOK);
+    m.SavOptions();
+    testenv::dialogs().verify();
+  }
+  EXPECT_TRUE(vb::programEnded());
+  EXPECT_TRUE(QFile::exists(tmp));
+}
+
 // ---------------------------------------------------------------- the capture folder
 
 TEST(QuitFolder, OnlyOurOwnFilesGoAndNothingOutsideTheFolder) {

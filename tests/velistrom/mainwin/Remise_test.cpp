@@ -72,7 +72,7 @@ TEST_F(RealMainSide, AfterOneCaptureTheMainWindowFitsItFlushRight) {
     m.Hide();
     overlay::mainSide().backToMain(c.hautImg);
     EXPECT_EQ(m.Width(), c.width) << c.pictureWidth;
-    EXPECT_EQ(m.Height(), int(c.hautImg) + 1400) << c.pictureWidth;
+    EXPECT_EQ(m.Height(), int(c.hautImg) + FrmMain::kSousLaVue) << c.pictureWidth;
     EXPECT_EQ(m.Left(), vb::Screen.Width() - m.Width()) << c.pictureWidth;
     EXPECT_TRUE(m.Visible());
     EXPECT_EQ(m.Picture2S.Picture(), cut) << "the zoom source takes the new capture";

@@ -597,6 +597,36 @@ TEST_F(Enregistrer2, TheFilterIndexDecidesTheFormat) {
   EXPECT_EQ(m->CDlg1.InitDir(), dossier);  // the last call opened where the one before saved
 }
 
+// A copy that fails (the chosen folder gone, or the capture's bitmap) says so
+// in an error box and marks nothing saved; no work copy is left behind.
+TEST_F(Enregistrer2, AFailedCopyIsToldAndMarksNothing) {
+  struct Case {
+    const char* quoi;
+    int index;
+    bool bitmapPerdu;
+  } cases[] = {{"BMP into a folder that is gone", 1, false}, {"JPEG of a bitmap that is gone", 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quoi);
+    const int n = Ajouter(Motif(20, 20, Qt::red));
+    const QString cible = c.bitmapPerdu ? gRepSauve + "/shot" : testenv::home() + "/gone/shot";
+    if (c.bitmapPerdu) {
+      ASSERT_TRUE(QFile::remove(Bitmap(n)));
+    }
+    const QString titre = m->Caption();
+    testenv::dialogs().expectFileDialog(2, gLng163, cible, c.index);
+    testenv::dialogs().expectMsgBox("Save/Sauver " + QString::number(vb::vbErrPathFileAccess), vb::vbOK);
+    m->Enregistrer2();
+    testenv::dialogs().verify();
+    EXPECT_EQ(testenv::dialogs().shown().back().icon, "critical");
+    EXPECT_TRUE(gTabSauv[n].isEmpty());
+    EXPECT_FALSE(m->PictSave.Visible());
+    EXPECT_FALSE(Marquee(n));
+    EXPECT_EQ(m->Caption(), titre);
+    EXPECT_TRUE(Fichiers(gRepSauve).isEmpty());
+    for (const QString& f : Fichiers(gRepCapt)) EXPECT_FALSE(f.endsWith("_temp.bmp")) << f.toStdString();
+  }
+}
+
 TEST_F(Enregistrer2, OverwriteNoKeepsTheFileAndYesReplacesIt) {
   const int n = Ajouter(Motif(20, 20, Qt::red));
   const QString cible = gRepSauve + "/mine.png";

@@ -71,7 +71,7 @@ TEST_F(Selection, AWholeScreenCaptureShowsAtOneOverOnePointSevenOfTheScreen) {
   EXPECT_EQ(m().ImgTTscreen.Left(), 50);
   EXPECT_EQ(m().ImgTTscreen.Top(), 500);
   EXPECT_EQ(m().Width(), m().ImgTTscreen.Width() + 180);
-  EXPECT_EQ(m().Height(), m().ImgTTscreen.Height() + 1400);
+  EXPECT_EQ(m().Height(), m().ImgTTscreen.Height() + FrmMain::kSousLaVue);
   EXPECT_EQ(checkedZoom(), 2);
   EXPECT_EQ(gModeCapt, "e");
   EXPECT_EQ(centre(fl().Image1[2].Image()), qRgb(0, 0, 255)) << "the thumbnail redrawn from the full picture";

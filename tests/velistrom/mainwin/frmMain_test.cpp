@@ -64,6 +64,7 @@ class MainStart : public ::testing::Test {
     destroyAll();
     core::setDossierRessources(QString());
     mainwin::setSortieApresEchecParams(nullptr);
+    mainwin::setAvantEtapeDemarragePourTests(nullptr);
     QLocale::setDefault(QLocale::c());
     testenv::dialogs().verify();
   }
@@ -429,6 +430,33 @@ TEST_F(MainStart, FreshAccountGetsItsSettingsFileAndStartsFully) {
   for (int shift : {8, 16}) {
     EXPECT_GE((tint >> shift) & 0xFF, 245) << shift;
     EXPECT_LE((tint >> shift) & 0xFF, 255) << shift;
+  }
+}
+
+// A start-up step that fails late in the start is told, and every step after
+// it still runs: the hint (and the hotkey poll), the caption, the tips.
+TEST_F(MainStart, ALateStartUpStepThatFailsIsToldAndTheNextOnesStillRun) {
+  tips::EcrireAfficherAuDemarrage(true);
+  for (const int echoue : {16, 21}) {
+    SCOPED_TRACE(echoue);
+    std::vector<int> vues;
+    mainwin::setAvantEtapeDemarragePourTests([&](int n) {
+      vues.push_back(n);
+      if (n == echoue) throw vb::Error(vb::vbErrInvalidProperty);
+    });
+    testenv::dialogs().expectMsgBox(QString::number(vb::vbErrInvalidProperty) + " ", vb::vbOK);
+    FrmMain& m = frmMain();
+    mainwin::setAvantEtapeDemarragePourTests(nullptr);
+    testenv::dialogs().verify();
+    EXPECT_EQ(testenv::dialogs().shown().back().icon, "critical");
+    EXPECT_EQ(vues, (std::vector<int>{16, 17, 18, 19, 20, 21, 22, 23, 24, 25}));
+    EXPECT_TRUE(m.Timlabdeb.Enabled());
+    EXPECT_EQ(m.Caption() == "Velistrom - " + gTxtLng[210], echoue != 21) << "only the failed step is undone";
+    EXPECT_EQ(m.Labdeja.Caption(), gTxtLng[172]);
+    EXPECT_TRUE(fcam.isLoaded());
+    ASSERT_NE(frmTip.existing(), nullptr);
+    EXPECT_TRUE(frmTip.existing()->Visible());
+    destroyAll();
   }
 }
 
