@@ -1,5 +1,7 @@
 #include "common/Raison.h"
 
+#include "platform/FileWrite.h"
+
 #include <QFileInfo>
 
 #include <cerrno>
@@ -22,6 +24,8 @@ QString texteErreur(int errnum, bool francais) {
       return francais ? QStringLiteral("l'accès est refusé") : QStringLiteral("access is refused");
     case EROFS:
       return francais ? QStringLiteral("le disque est en lecture seule") : QStringLiteral("the disk is read-only");
+    case platform::WriteResult::kNotRegular:
+      return francais ? QStringLiteral("ce n'est pas un fichier ordinaire") : QStringLiteral("it is not a regular file");
     default:
       return QString::fromLocal8Bit(std::strerror(errnum));
   }
@@ -31,8 +35,7 @@ QString texteLecture(const QString& path, bool francais) {
   const QFileInfo info(path);  // a link is followed, as the readers do
   if (!info.exists())
     return francais ? QStringLiteral("le fichier n'existe pas") : QStringLiteral("the file does not exist");
-  if (!info.isFile())
-    return francais ? QStringLiteral("ce n'est pas un fichier ordinaire") : QStringLiteral("it is not a regular file");
+  if (!info.isFile()) return texteErreur(platform::WriteResult::kNotRegular, francais);
   if (!info.isReadable()) return texteErreur(EACCES, francais);
   return {};
 }

@@ -6,7 +6,7 @@
 #include "velistrom/mainwin/frmMain.h"
 
 #include "common/LangFile.h"
-#include "platform/ErrorText.h"
+#include "common/Raison.h"
 #include "platform/FileWrite.h"
 #include "platform/Parallel.h"
 #include "platform/forms/Busy.h"
@@ -38,8 +38,13 @@ bool Existe(const QString& chemin) {
 // A save into the save folder failed: say so (and why, when the system said),
 // let the user pick another folder, and tell the caller.
 void DossierSauvInutilisable(int& SavOk, int erreur = 0) {
-  vb::MsgBox(erreur ? gLng117 + "\n" + platform::writeFailureText(erreur, lang::qtLanguage(gCodeLng)) : gLng117,
-             vb::vbExclamation);
+  QString texte = gLng117;
+  if (erreur) {
+    QString pourquoi = raison::texteErreur(erreur, lang::qtLanguage(gCodeLng) == u"fr");
+    if (!pourquoi.isEmpty()) pourquoi[0] = pourquoi[0].toUpper();  // a line of its own
+    texte += "\n" + pourquoi;
+  }
+  vb::MsgBox(texte, vb::vbExclamation);
   mainwin::MontrerOptions();
   SavOk = 0;
 }

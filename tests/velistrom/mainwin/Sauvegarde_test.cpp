@@ -356,8 +356,8 @@ TEST_F(EnregistrerToutLot, GivesWhatOneSaveAfterTheOtherGives) {
 TEST_F(EnregistrerToutLot, TheBoxSaysWhyInTheLanguageChosen) {
   mainwin::setMontrerOptions([] {});
   const QString avant = gCodeLng;
-  for (const auto& [code, raison] : {std::pair{"ConstPRJF", "Plus de place sur le disque"},
-                                     std::pair{"ConstPRJA", "No space left on the disk"}}) {
+  for (const auto& [code, raison] : {std::pair{"ConstPRJF", "Le disque est plein"},
+                                     std::pair{"ConstPRJA", "The disk is full"}}) {
     SCOPED_TRACE(code);
     Lot();
     gCodeLng = code;
@@ -469,7 +469,7 @@ TEST_F(EnregistrerToutLot, ShortOfRoomStopsWhereOneCoreStops) {
       };
       const QString unCoeur = etat(true);
       EXPECT_TRUE(unCoeur.contains("NbSauves 5\n")) << unCoeur.toStdString();
-      EXPECT_TRUE(unCoeur.contains("\nbox " + gLng117 + "\nNo space left on the disk\n") ||
+      EXPECT_TRUE(unCoeur.contains("\nbox " + gLng117 + "\nThe disk is full\n") ||
                   unCoeur.contains("\nbox " + gLng190 + '\r' + NomNumero(6, "bmp") + " !\rStatus Code= 7\n"))
           << unCoeur.toStdString();
       EXPECT_EQ(etat(false), unCoeur);
