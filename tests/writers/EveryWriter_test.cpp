@@ -112,7 +112,7 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
            return e.Description();
          }
        }},
-      {"the settings", "", "params.txt", "old settings\r\n", 400, tooLarge,
+      {"the settings", "", "params.txt", "old settings\r\n", 400, ownTooLarge,
        [](const QString& p) {
          QString why;
          return EcrireParams(p, QString(300, 'a'), QString(300, 'b'), &why) ? QString() : why;
@@ -122,14 +122,14 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
          return ftp.getFile("FicTips.txt", p, 1 << 20) ? QString()
                                                        : "error " + QString::number(ftp.lastError());
        }},
-      {"an animated GIF", "", "animgif143005.gif", "old animation", 20, tooLarge,
+      {"an animated GIF", "", "animgif143005.gif", "old animation", 20, ownTooLarge,
        [&](const QString& p) {
          const gifmaker::ResultatCreation r = gifmaker::CreeGifAnime({frame, frame}, 40, true, false, p);
          return r.etat == gifmaker::ResultatCreation::Ok ? QString() : r.message;
        }},
-      {"a capture saved by the user", "", "capture01.bmp", "old save", 1000, tooLarge,
+      {"a capture saved by the user", "", "capture01.bmp", "old save", 1000, ownTooLarge,
        [&](const QString& p) { return sauv::CopierFichier(copied, p); }},
-      {"a capture staged by save all", "", "Capt_001.bmp", "old save", 1000, tooLarge,
+      {"a capture staged by save all", "", "Capt_001.bmp", "old save", 1000, ownTooLarge,
        [&](const QString& p) {
          platform::StagedFile f;
          const QString e = sauv::CopierFichier(copied, p, &f);
@@ -142,7 +142,7 @@ TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
              platform::stagePicture(picture, f, p, platform::findEncoderByMime("image/png")->clsid);
          return s == platform::ImageStatus::Ok ? f.name().reason() : statusText(s);
        }},
-      {"the language choice", data, "spoken.txt", "none\r\n", 4, tooLarge,
+      {"the language choice", data, "spoken.txt", "none\r\n", 4, ownTooLarge,
        [](const QString&) {
          testenv::dialogs().expectMsgBox("Cannot write", vb::vbOK);
          frmChoixLng().Show();
@@ -286,7 +286,6 @@ TEST(EveryWriter, WhatIsNoRegularFileAtTheDestinationIsRefusedAndStays) {
 // would kill it: Velistrom at its first settings write, Postelle at the trim
 // of its history when it quits.
 TEST(EveryWriter, AFileSizeLimitFailsTheWriteAndNotTheProgram) {
-  const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
   const struct {
     const char* program;
     QByteArray history;  // the upload history there is at the start
@@ -346,7 +345,7 @@ TEST(EveryWriter, AFileSizeLimitFailsTheWriteAndNotTheProgram) {
     EXPECT_EQ(p.exitCode(), 0);
     const QStringList told = QString::fromUtf8(readFile(boxes)).split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(told.isEmpty());
-    EXPECT_TRUE(told.last().contains(tooLarge)) << told.last().toStdString();
+    EXPECT_TRUE(told.last().contains(raison::texteErreur(EFBIG, false))) << told.last().toStdString();
     if (!r.history.isEmpty()) EXPECT_EQ(readFile(data + "/historforum.txt"), r.history);
   }
 }

@@ -1,5 +1,8 @@
 #include "velistrom/core/GlobTextes.h"
 
+#include "common/LangFile.h"
+#include "common/Raison.h"
+
 QString gCodeLng;
 QString gDossLng;
 std::array<QString, 301> gTxtLng;
@@ -16,3 +19,5 @@ void CopierTextesNommes() {
   VELISTROM_NAMED_TEXTS(VELISTROM_COPY_TEXT)
 #undef VELISTROM_COPY_TEXT
 }
+
+QString RaisonEcriture(int erreur) { return raison::texteErreur(erreur, lang::qtLanguage(gCodeLng) == u"fr"); }

@@ -161,7 +161,7 @@ bool EcrireParams(const QString& path, const QString& ligne1, const QString& lig
   };
   if (!path.startsWith(u'/')) return echec("\"" + path + "\" is not an absolute path");  // never relative
   if (const platform::WriteResult r = platform::writeFileWhole(path, ContenuParams(ligne1, ligne2)); !r)
-    return echec("\"" + path + "\": " + r.reason());
+    return echec("\"" + path + "\": " + RaisonEcriture(r.error));
   return true;
 }
 

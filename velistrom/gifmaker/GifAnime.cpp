@@ -2,6 +2,7 @@
 
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
+#include "velistrom/core/GlobTextes.h"
 
 #include <algorithm>
 
@@ -106,7 +107,7 @@ ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle,
           platform::writeFileWhole(sortie, AssembleGif(reconditionnees, boucle, allerRetour));
       !w) {
     r.etat = ResultatCreation::EcritureImpossible;
-    r.message = w.reason();
+    r.message = RaisonEcriture(w.error);
   }
   return r;
 }

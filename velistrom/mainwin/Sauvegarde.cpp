@@ -7,6 +7,7 @@
 #include "velistrom/core/GlobCapt.h"
 #include "velistrom/core/Params.h"
 #include "velistrom/options/Options.h"
+#include "velistrom/core/GlobTextes.h"
 
 #include <QFile>
 
@@ -96,7 +97,7 @@ QString CopierFichier(const QString& source, const QString& destination, platfor
     return source + ": " + in.errorString();
   }
   numero = w.error;
-  if (!w) return destination + ": " + w.reason();
+  if (!w) return destination + ": " + RaisonEcriture(w.error);
   return QString();
 }
 

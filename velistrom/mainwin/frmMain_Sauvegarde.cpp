@@ -6,7 +6,6 @@
 #include "velistrom/mainwin/frmMain.h"
 
 #include "common/LangFile.h"
-#include "common/Raison.h"
 #include "platform/FileWrite.h"
 #include "platform/Parallel.h"
 #include "platform/forms/Busy.h"
@@ -40,7 +39,7 @@ bool Existe(const QString& chemin) {
 void DossierSauvInutilisable(int& SavOk, int erreur = 0) {
   QString texte = gLng117;
   if (erreur) {
-    QString pourquoi = raison::texteErreur(erreur, lang::qtLanguage(gCodeLng) == u"fr");
+    QString pourquoi = RaisonEcriture(erreur);
     if (!pourquoi.isEmpty()) pourquoi[0] = pourquoi[0].toUpper();  // a line of its own
     texte += "\n" + pourquoi;
   }

@@ -1,6 +1,7 @@
 #include "velistrom/startup/FrmChoixLng.h"
 
 #include "common/LangFile.h"
+#include "common/Raison.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
 #include "platform/forms/MsgBox.h"
@@ -90,7 +91,9 @@ void FrmChoixLng::Choisir(const char* code, vb::Image& clicked, vb::Image& other
   const QString chemin = gDossLng + "/spoken.txt";
   if (const platform::WriteResult w = platform::writeFileWhole(chemin, QByteArray(code) + "\r\n"); !w) {
     TimSuite.setEnabled(false);
-    vb::MsgBox("Impossible d'écrire / Cannot write\n" + chemin + "\n" + w.reason(), vb::vbCritical);
+    vb::MsgBox("Impossible d'écrire / Cannot write\n" + chemin + "\n" +
+                   raison::texteErreur(w.error, lang::qtLanguage(code) == u"fr"),
+               vb::vbCritical);
     vb::Unload(*this);
     return;
   }

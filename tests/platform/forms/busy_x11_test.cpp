@@ -11,6 +11,7 @@
 #include "tests/support/XTestKeys.h"
 
 #include <QDeadlineTimer>
+#include <QTest>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTimer>
@@ -173,9 +174,17 @@ TEST(BusyX11, AFormActivatedDuringAHeldBatchGetsItsActivateAfterIt) {
   // Framed, then A active by a click on its title bar.
   for (QWidget* w : {a.widget(), b.widget()})
     ASSERT_TRUE(waitFor([&] { return w->frameGeometry().height() - w->height() > 10; }));
-  souris.click(barreDeTitre(a.widget()));
-  souris.sync();
-  ASSERT_TRUE(waitFor([&] { return log().endsWith("FormA.Activate"); }, 5000)) << log().join(", ").toStdString();
+  // The window manager may still hand the focus to the form shown last after
+  // the click: A must be active and stay so before the batch.
+  bool aActive = false;
+  for (int essai = 0; essai < 5 && !aActive; ++essai) {
+    souris.click(barreDeTitre(a.widget()));
+    souris.sync();
+    aActive = waitFor([&] { return log().endsWith("FormA.Activate"); }, 5000);
+    QTest::qWait(300);
+    aActive = aActive && log().endsWith("FormA.Activate");
+  }
+  ASSERT_TRUE(aActive) << log().join(", ").toStdString();
   log().clear();
 
   bool actifPendant = false;

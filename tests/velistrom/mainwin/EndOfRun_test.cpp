@@ -1,5 +1,6 @@
 // The program itself ending on outside events: its X server going away, the
 // signals that end a session, and a disk that is full when the settings go.
+#include "common/Raison.h"
 #include "tests/support/Files.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/TestEnv.h"
@@ -310,7 +311,7 @@ TEST_F(EndOfRunOnX, ASessionEndCutsTheGifMakersConversionShort) {
 }
 
 // The data folder on a full disk when the quit stores the selection size: the
-// reset question names the system's reason, and the settings file is the one
+// reset question says why, and the settings file is the one
 // there was. A small tmpfs is the full disk, mounted in a mount namespace of
 // the run's own (with a user namespace when not root).
 TEST_F(EndOfRunOnX, AFullDiskAtTheSettingsWriteIsNamedAndKeepsTheSettings) {
@@ -376,7 +377,7 @@ exit $rc
   const QStringList boxes = run.boxes();
   ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString() << run.errors().toStdString();
   const QString reason = "\"" + run.dir.filePath("data/Velistrom/params.txt") + "\": " +
-                         QString::fromLocal8Bit(std::strerror(ENOSPC));
+                         raison::texteErreur(ENOSPC, false);
   EXPECT_TRUE(boxes[0].startsWith("question|")) << boxes[0].toStdString();
   EXPECT_TRUE(boxes[0].endsWith("\\n\\n" + reason)) << boxes[0].toStdString();
 }

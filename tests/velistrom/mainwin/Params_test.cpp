@@ -1,5 +1,7 @@
 #include "velistrom/core/Params.h"
 
+#include "common/Raison.h"
+
 #include "platform/Folders.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
@@ -323,7 +325,7 @@ TEST_F(Params, SaveIntoAReadOnlyFolderIsReportedAndKeepsTheOldFile) {
     ASSERT_EQ(boxes.shown.size(), 1);
     // The question comes with the system's reason.
     EXPECT_EQ(boxes.shown[0].prompt,
-              "Reset the settings?\n\n\"" + file() + "\": " + QString::fromLocal8Bit(std::strerror(EACCES)));
+              "Reset the settings?\n\n\"" + file() + "\": " + raison::texteErreur(EACCES, false));
     EXPECT_EQ(readFile(file()), before);
     EXPECT_EQ(QDir(gDossAppli).entryList(QDir::Files | QDir::Hidden), QStringList{"params.txt"});
   }
@@ -356,7 +358,7 @@ TEST_F(Params, SaveThatFailsHalfWayKeepsTheOldFile) {
   ASSERT_EQ(boxes.shown.size(), 1);
   // A disk that takes no more is named, so it is not taken for a damaged file.
   EXPECT_TRUE(boxes.shown[0].prompt.startsWith("Reset the settings?\n\n\"" + file() + "\": "));
-  EXPECT_TRUE(boxes.shown[0].prompt.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+  EXPECT_TRUE(boxes.shown[0].prompt.endsWith(raison::texteErreur(EFBIG, false)))
       << boxes.shown[0].prompt.toStdString();
   EXPECT_EQ(readFile(file()), before);
   EXPECT_EQ(QDir(gDossAppli).entryList(QDir::Files | QDir::Hidden), QStringList{"params.txt"});
