@@ -25,6 +25,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
+#include "tests/support/OneCore.h"
 #include "tests/support/WmProbe.h"
 #include "velistrom/core/GlobCapt.h"
 #include "velistrom/core/GlobMain.h"
@@ -93,30 +94,6 @@ void oublierSauvegardes() {
   gNumSauv = 0;
 }
 
-// Held to the first CPU the process may use, for the life of the object.
-class UnCoeur {
- public:
-  explicit UnCoeur(bool actif) : actif_(actif) {
-    if (!actif_) return;
-    sched_getaffinity(0, sizeof(avant_), &avant_);
-    cpu_set_t un;
-    CPU_ZERO(&un);
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-      if (CPU_ISSET(c, &avant_)) {
-        CPU_SET(c, &un);
-        break;
-      }
-    sched_setaffinity(0, sizeof(un), &un);
-  }
-  ~UnCoeur() {
-    if (actif_) sched_setaffinity(0, sizeof(avant_), &avant_);
-  }
-
- private:
-  bool actif_;
-  cpu_set_t avant_{};
-};
-
 void BM_SaveAll(benchmark::State& state) {
   const bool unCoeur = state.range(0) == 1;
   if (!liste(benchfix::desktopFixture(), depuisEnv("BATCH_CAPTURES", 200))) return state.SkipWithError("no list");
@@ -125,7 +102,7 @@ void BM_SaveAll(benchmark::State& state) {
     state.PauseTiming();
     oublierSauvegardes();
     state.ResumeTiming();
-    UnCoeur coeur(unCoeur);
+    testsupport::OneCore coeur(unCoeur);
     const auto t0 = std::chrono::steady_clock::now();
     int savOk = -1;
     gMain->EnregistrerTout(savOk, 1, "jpg");

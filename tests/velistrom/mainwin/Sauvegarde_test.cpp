@@ -8,6 +8,7 @@
 #include "tests/support/BoxOnScreen.h"
 #include "tests/support/NoThreads.h"
 #include "tests/support/Wait.h"
+#include "tests/support/OneCore.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -22,7 +23,6 @@
 #include <cstring>
 #include <optional>
 
-#include <sched.h>
 #include <sys/stat.h>
 
 using sauvtest::Contenu;
@@ -392,30 +392,6 @@ TEST_F(EnregistrerToutLot, NoThreadToBeHadSavesAllTheSame) {
   }
 }
 
-namespace {
-
-// The calling thread (and the threads it makes) held to its first core.
-class UnCoeur {
- public:
-  UnCoeur() {
-    sched_getaffinity(0, sizeof avant_, &avant_);
-    cpu_set_t un;
-    CPU_ZERO(&un);
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-      if (CPU_ISSET(c, &avant_)) {
-        CPU_SET(c, &un);
-        break;
-      }
-    sched_setaffinity(0, sizeof un, &un);
-  }
-  ~UnCoeur() { sched_setaffinity(0, sizeof avant_, &avant_); }
-
- private:
-  cpu_set_t avant_;
-};
-
-}  // namespace
-
 // A save folder with room for part of the batch: on every core, save all
 // saves exactly what it saves held to one core (one save after the other),
 // with the same names, marks, counters and box; with captures of one size,
@@ -451,7 +427,7 @@ TEST_F(EnregistrerToutLot, ShortOfRoomStopsWhereOneCoreStops) {
         int savOk = c.savOk;
         {
           Limite limite(place);
-          std::optional<UnCoeur> coeur;
+          std::optional<testsupport::OneCore> coeur;
           if (unCoeur) {
             coeur.emplace();
             EXPECT_EQ(QThread::idealThreadCount(), 1);
