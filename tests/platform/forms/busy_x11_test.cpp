@@ -11,7 +11,6 @@
 #include "tests/support/XTestKeys.h"
 
 #include <QDeadlineTimer>
-#include <QTest>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTimer>
@@ -174,17 +173,20 @@ TEST(BusyX11, AFormActivatedDuringAHeldBatchGetsItsActivateAfterIt) {
   // Framed, then A active by a click on its title bar.
   for (QWidget* w : {a.widget(), b.widget()})
     ASSERT_TRUE(waitFor([&] { return w->frameGeometry().height() - w->height() > 10; }));
-  // The window manager may still hand the focus to the form shown last after
-  // the click: A must be active and stay so before the batch.
-  bool aActive = false;
-  for (int essai = 0; essai < 5 && !aActive; ++essai) {
-    souris.click(barreDeTitre(a.widget()));
-    souris.sync();
-    aActive = waitFor([&] { return log().endsWith("FormA.Activate"); }, 5000);
-    QTest::qWait(300);
-    aActive = aActive && log().endsWith("FormA.Activate");
-  }
-  ASSERT_TRUE(aActive) << log().join(", ").toStdString();
+  // The window manager hands the focus to the form shown last, maybe late:
+  // let it, then make A active by a click on its title bar.
+  waitFor([&] { return QApplication::activeWindow() == b.widget(); }, 5000);
+  const auto derniere = [] {
+    QString l;
+    for (const QString& e : log())
+      if (e.endsWith(".Activate") || e.endsWith(".Deactivate")) l = e;
+    return l;
+  };
+  souris.click(barreDeTitre(a.widget()));
+  souris.sync();
+  ASSERT_TRUE(waitFor(
+      [&] { return derniere() == "FormA.Activate" && QApplication::activeWindow() == a.widget(); }, 5000))
+      << log().join(", ").toStdString();
   log().clear();
 
   bool actifPendant = false;
