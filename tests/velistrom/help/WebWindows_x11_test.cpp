@@ -137,7 +137,8 @@ TEST_F(WebX11Test, CtrlQClosesTheNewsWhileItsPageHasTheKeyboard) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return a.Webre1.Title() == "Tutorial page"; }, 20000));
   a.widget()->activateWindow();
   a.Webre1.widget()->setFocus();
-  QTest::qWait(300);
+  // The keys go to the focused window: wait for it, however slow the machine.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.widget()->isActiveWindow(); }, 10000));
   // Ctrl+Shift+Q is not the shortcut.
   keys.press("Control_L");
   keys.press("Shift_L");
