@@ -3,8 +3,8 @@
 #include "common/Raison.h"
 #include "common/TexteServeur.h"
 #include "platform/Folders.h"
+#include "platform/Hold.h"
 #include "platform/forms/Busy.h"
-#include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
 
 #include <QApplication>
@@ -130,10 +130,10 @@ ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
   // The windows repaint while the host answers, but take no input.
   xmlrpc::ResultatHttp http;
   // A quit signal must not wait for a host that dawdles: the unload runs meanwhile.
-  const auto abandon = [] { return vb::sessionEnding(); };
+  const auto abandon = [] { return platform::sessionEndAsked().load(); };
   vb::RunBusy([&] { http = xmlrpc::posterXml(*hote + "/apiXml.php", requete, options.limites, abandon); });
   // Given up, or come back while the program unloads: either way it is going.
-  if (vb::sessionEnding()) {
+  if (platform::sessionEndAsked()) {
     ResultatEnvoi r;
     r.issue = ResultatEnvoi::Issue::Abandonnee;
     return r;

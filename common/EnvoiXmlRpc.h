@@ -66,7 +66,7 @@ struct OptionsEnvoi {
 // windows repaint but take no input (vb::RunBusy). An error answer ends in one
 // AffErreur box; every other failure is returned as ErreurPiegee without a box
 // (each caller words its own). A session end during the transfer gives it up
-// (vb::sessionEnding): the program is going, so it is told to no one.
+// (platform::sessionEndAsked): the program is going, so it is told to no one.
 // succes runs with the id once it has been accepted; it may throw ErreurPiegee.
 ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
                           const std::function<void(const QString& idImage)>& succes = {},

@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 int g_holds = 0;
-std::atomic<bool> g_abandoned{false};
+std::atomic<bool> g_endAsked{false};
 
 std::vector<std::function<void()>>& waiting() {
   static std::vector<std::function<void()>> w;
@@ -27,15 +27,15 @@ bool afterHold(std::function<void()> f) {
   return true;
 }
 
-void abandonHeldWork() {
-  if (g_holds > 0) g_abandoned = true;
-}
+void askSessionEnd() { g_endAsked = true; }
 
-const std::atomic<bool>& heldWorkAbandoned() { return g_abandoned; }
+const std::atomic<bool>& sessionEndAsked() { return g_endAsked; }
 
-Hold::Hold() {
-  if (g_holds++ == 0) g_abandoned = false;
-}
+namespace testing {
+void resetSessionEnd() { g_endAsked = false; }
+}  // namespace testing
+
+Hold::Hold() { ++g_holds; }
 
 Hold::~Hold() {
   if (--g_holds > 0) return;

@@ -16,11 +16,16 @@ bool holding();
 // Outside a hold: false, and f is dropped.
 bool afterHold(std::function<void()> f);
 
-// A quit during a hold: work that may be cut short (the GIF maker's) checks
-// this flag between its steps and stops; work whose result the quit needs
-// (save all) does not look. Cleared when the next outermost hold begins.
-void abandonHeldWork();
-const std::atomic<bool>& heldWorkAbandoned();
+// A session end has been asked for (it may still wait for a hold): work that
+// may be given up (the GIF maker's, an upload) checks this between its steps
+// and stops; work whose result the session end needs (save all) does not look.
+// Any thread may read it.
+void askSessionEnd();
+const std::atomic<bool>& sessionEndAsked();
+
+namespace testing {
+void resetSessionEnd();
+}  // namespace testing
 
 // A hold for the life of the object (holds nest).
 class Hold {

@@ -15,7 +15,7 @@ void RunBusy(const std::function<void()>& work);
 // still as well (platform/Hold.h). No timer ticks meanwhile (one that came due
 // ticks once afterwards, as a queued message would), a tray click counts no
 // more than a click on a window, a session end waits for the work to end
-// (work that checks platform::heldWorkAbandoned stops early for it), a form
+// (work that checks platform::sessionEndAsked stops early for it), a form
 // activated meanwhile gets its Activate once afterwards; the busy pointer
 // shows. The windows still paint and answer the window manager.
 void RunHeld(const std::function<void()>& work);

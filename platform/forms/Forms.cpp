@@ -54,7 +54,6 @@ std::vector<DefaultInstanceBase*>& instanceList() {
 Form* g_lastActive = nullptr;
 bool g_running = false;
 bool g_ended = false;
-std::atomic<bool> g_sessionEnding{false};  // read by work on other threads
 std::function<void(Menu&)> g_popupHook;
 
 // Owns an unloaded form until control returns to the event loop.
@@ -964,7 +963,7 @@ void EndForms() {
 
 void resetFormsForTests() {
   EndForms();
-  g_sessionEnding.store(false);
+  platform::testing::resetSessionEnd();
   g_ended = false;
   g_running = false;
   g_popupHook = nullptr;
@@ -986,11 +985,8 @@ std::atomic<int> g_untakenSignal{0};  // a quit signal the UI thread has not tak
 // that may be cut short stops for it: waiting risks the session killing the
 // program before the captures are saved.
 void sessionEnds(bool quitLoop) {
-  g_sessionEnding.store(true);
-  if (platform::afterHold([quitLoop] { sessionEnds(quitLoop); })) {
-    platform::abandonHeldWork();
-    return;
-  }
+  platform::askSessionEnd();
+  if (platform::afterHold([quitLoop] { sessionEnds(quitLoop); })) return;
   EndSession();
   if (quitLoop && g_running) QCoreApplication::exit(0);
 }
@@ -1051,7 +1047,6 @@ void useDefaultFont() {
   QApplication::setFont(f);
 }
 
-bool sessionEnding() { return g_sessionEnding.load(); }
 
 void installSessionEndHandlers(QuitSignals quit) {
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());

@@ -402,10 +402,6 @@ void resetFormsForTests();
 // first however long that takes; a companion ends when its UI thread waits in
 // a call and does not take the signal at once.
 void EndSession();
-// True from the moment a session end is asked for (it may still wait for a
-// hold): work off the UI thread that can be given up, an upload, stops. Any
-// thread may ask.
-bool sessionEnding();
 enum class QuitSignals { WaitForTheUiThread, EndWhenTheUiThreadWaits };
 void installSessionEndHandlers(QuitSignals quit = QuitSignals::WaitForTheUiThread);
 // The forms' default face: 8-point sans serif with Arial's metrics, the size

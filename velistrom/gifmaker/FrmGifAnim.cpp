@@ -213,7 +213,7 @@ void FrmGifAnim::ChargementCaptures() {
   Conversion::ConvImages(conversions, Conversion::FormatGif, 0);
   setMousePointer(vb::vbDefault);
   // Cut short by a quit: the session end is next, nothing to show.
-  if (platform::heldWorkAbandoned()) return;
+  if (platform::sessionEndAsked()) return;
   vb::DoEvents();
   if (NbImages > 0) {
     MesurePremiere(TabImagesGif[size_t(NbImages - 1)]);
@@ -315,7 +315,7 @@ void FrmGifAnim::CdeCreGif_Click() {
   const int delai = Slider1.Value() * 10;
   const bool boucle = Chkloop.Value() == 1, allerRetour = ChkAR.Value() == 1;
   const QString chemin = CheminGif;
-  vb::RunHeld([&] { r = CreeGifAnime(trames, delai, boucle, allerRetour, chemin, &platform::heldWorkAbandoned()); });
+  vb::RunHeld([&] { r = CreeGifAnime(trames, delai, boucle, allerRetour, chemin, &platform::sessionEndAsked()); });
   setMousePointer(vb::vbArrow);
 
   const QString fautive = r.trame >= 0 ? "\r\n" + TabImagesGif[size_t(r.trame)] : QString();

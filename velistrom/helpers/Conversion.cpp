@@ -69,11 +69,11 @@ std::vector<bool> ConvImages(const std::vector<std::pair<QString, QString>>& pai
     platform::runInOrder(
         pairs.size(),
         [&](size_t i) { statuses[i] = Convertir(pairs[i].first, pairs[i].second, format, quality); }, {},
-        &platform::heldWorkAbandoned());
+        &platform::sessionEndAsked());
   });
 
   // Cut short by a quit, the batch shows no box: the session end comes next.
-  const bool abandonne = platform::heldWorkAbandoned();
+  const bool abandonne = platform::sessionEndAsked();
   std::vector<bool> written;
   for (size_t i = 0; i < pairs.size(); ++i) {
     written.push_back(statuses[i] == platform::ImageStatus::Ok);

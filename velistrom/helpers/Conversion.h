@@ -24,7 +24,7 @@ bool ConvImage(const QString& source, const QString& destination, int format, in
 // ConvImage of each (source, destination) pair, on every core while the
 // windows keep painting and the program holds still (vb::RunHeld); the
 // failure boxes follow on the calling thread, in list order. A quit meanwhile
-// (platform::abandonHeldWork) ends the batch early without a box. One flag per
+// (platform::sessionEndAsked) ends the batch early without a box. One flag per
 // pair: the destination was written.
 std::vector<bool> ConvImages(const std::vector<std::pair<QString, QString>>& pairs, int format,
                              int quality);

@@ -193,10 +193,10 @@ TEST_F(Busy, AQuitCutsShortTheWorkThatLooksForIt) {
           ++faits;
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
         },
-        {}, &platform::heldWorkAbandoned());
+        {}, &platform::sessionEndAsked());
   });
   EXPECT_LT(faits, kPas / 4);
-  EXPECT_TRUE(platform::heldWorkAbandoned());
+  EXPECT_TRUE(platform::sessionEndAsked());
   EXPECT_TRUE(waitFor([] { return log().contains("FormA.QueryUnload2"); }, 3000));
   EXPECT_FALSE(frmA.isLoaded());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
