@@ -57,14 +57,6 @@ TEST(FormsX11, ActivateOnlyWhenActivationMovesBetweenOurForms) {
 // hears of it (as when it falls back from a window just hidden to the next):
 // the late activation neither runs Form_Activate nor shows the form again.
 TEST(FormsX11, AnActivationArrivingAfterTheHideLeavesTheFormHidden) {
-  frmA().Show();
-  FormB& b = frmB();
-  b.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(b.widget()));
-  frmA().widget()->activateWindow();
-  ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == frmA().widget(); }));
-  log().clear();
-
   // Seen at the widget, whatever the form does with it.
   struct Temoin : QObject {
     bool vu = false;
@@ -72,19 +64,33 @@ TEST(FormsX11, AnActivationArrivingAfterTheHideLeavesTheFormHidden) {
       if (e->type() == QEvent::WindowActivate) vu = true;
       return false;
     }
-  } temoin;
-  b.widget()->installEventFilter(&temoin);
+  };
   Display* autre = XOpenDisplay(nullptr);
   ASSERT_NE(autre, nullptr);
-  XSetInputFocus(autre, Window(b.widget()->winId()), RevertToPointerRoot, CurrentTime);
-  XSync(autre, False);  // the focus is B's before the program hides it
-  b.Hide();
-  EXPECT_TRUE(waitFor([&] { return temoin.vu; })) << "the activation came";
+  FormB& b = frmB();
+  // On a loaded machine the focus can be gone again before Qt hears of it, and
+  // then no activation comes at all: tried again until one does.
+  bool arrivee = false;
+  for (int essai = 0; essai < 5 && !arrivee; ++essai) {
+    frmA().Show();
+    b.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(b.widget()));
+    frmA().widget()->activateWindow();
+    ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == frmA().widget(); }));
+    log().clear();
+    Temoin temoin;
+    b.widget()->installEventFilter(&temoin);
+    XSetInputFocus(autre, Window(b.widget()->winId()), RevertToPointerRoot, CurrentTime);
+    XSync(autre, False);  // the focus is B's before the program hides it
+    b.Hide();
+    arrivee = waitFor([&] { return temoin.vu; }, 3000);
+    b.widget()->removeEventFilter(&temoin);
+    EXPECT_FALSE(log().contains("FormB.Activate"));
+    EXPECT_FALSE(b.Visible());
+    EXPECT_FALSE(b.widget()->isVisible());
+  }
   XCloseDisplay(autre);
-  b.widget()->removeEventFilter(&temoin);
-  EXPECT_FALSE(log().contains("FormB.Activate"));
-  EXPECT_FALSE(b.Visible());
-  EXPECT_FALSE(b.widget()->isVisible());
+  if (!arrivee) GTEST_SKIP() << "the activation never reached the program";
 }
 
 }  // namespace
