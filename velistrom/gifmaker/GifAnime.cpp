@@ -1,8 +1,8 @@
 #include "velistrom/gifmaker/GifAnime.h"
 
+#include "common/Raison.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
-#include "velistrom/core/GlobTextes.h"
 
 #include <algorithm>
 
@@ -81,7 +81,7 @@ QString NomGifAnime(const QString& dossier, const QString& heure) {
 }
 
 ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle, bool allerRetour,
-                              const QString& sortie, const std::atomic<bool>* arret) {
+                              const QString& sortie, const std::atomic<bool>* arret, bool francais) {
   ResultatCreation r;
   auto abandon = [&](int etape) {
     if (g_etape) g_etape(etape);
@@ -110,7 +110,7 @@ ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle,
           platform::writeFileWhole(sortie, AssembleGif(reconditionnees, boucle, allerRetour));
       !w) {
     r.etat = ResultatCreation::EcritureImpossible;
-    r.message = RaisonEcriture(w.error);
+    r.message = raison::texteErreur(w.error, francais);
   }
   return r;
 }

@@ -65,9 +65,12 @@ struct ResultatCreation {
 // (an existing file is replaced). On any failure nothing is left at `sortie`
 // beyond what was there before. `delai` is in hundredths of a second. Once
 // *arret is set (checked before each frame and before the writing) the
-// creation ends writing nothing and reading no further frame.
+// creation ends writing nothing and reading no further frame. It runs off the
+// UI thread, so the language of its message comes from the caller, read
+// there: `francais` for the French texts.
 ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle, bool allerRetour,
-                              const QString& sortie, const std::atomic<bool>* arret = nullptr);
+                              const QString& sortie, const std::atomic<bool>* arret = nullptr,
+                              bool francais = false);
 
 namespace testing {
 // f runs on the creation's thread before frame i is read, as f(i), and once

@@ -400,6 +400,46 @@ TEST_F(GifMaker, AQuitDuringTheCreationGivesItUp) {
   }
 }
 
+// The reason for an output that cannot be written is in the language the
+// texts had when the creation was asked for, whatever the work's thread
+// finds meanwhile.
+TEST_F(GifMaker, TheWriteFailureSpeaksTheLanguageOfTheClick) {
+  struct Rendre {
+    QString avant = gCodeLng;
+    ~Rendre() { gCodeLng = avant; }
+  } rendre;
+  const struct {
+    const char* name;
+    const char *clic, *pendant;
+    QString raison, autre;
+  } cases[] = {
+      {"French", "ConstPRJF", "ConstPRJA", "ce n'est pas un fichier ordinaire", "it is not a regular file"},
+      {"English", "ConstPRJA", "ConstPRJF", "it is not a regular file", "ce n'est pas un fichier ordinaire"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrmGifAnim& f = openFolder({"a.gif", "b.gif"});
+    vb::setWallClock([] { return QDateTime(QDate(2026, 12, 11), QTime(10, 15, 0)); });
+    const QString sortie = gRepSauve + "/animgif101500.gif";
+    ASSERT_TRUE(QDir().mkpath(sortie));  // a folder: refused, never replaced
+    gCodeLng = c.clic;
+    gifmaker::testing::aChaqueEtape([&](int etape) {
+      if (etape == 2) gCodeLng = c.pendant;
+    });
+    testenv::dialogs().expectMsgBox(sortie + "\r\n" + c.raison, vb::vbOK);
+    f.CdeCreGif_Click();
+    gifmaker::testing::aChaqueEtape({});
+    testenv::dialogs().verify();
+    ASSERT_FALSE(testenv::dialogs().shown().empty());
+    EXPECT_FALSE(testenv::dialogs().shown().back().text.contains(c.autre));
+    EXPECT_TRUE(QFileInfo(sortie).isDir());
+    EXPECT_FALSE(f.CdeUplGif.Enabled());
+    frmGifAnim.destroyNow();
+    QDir().rmdir(sortie);
+    testenv::dialogs().reset();
+  }
+}
+
 TEST_F(GifMaker, CaptureModeMakesAndRemovesOnlyItsOwnFrames) {
   const QRgb colours[3] = {qRgb(250, 0, 0), qRgb(0, 250, 0), qRgb(0, 0, 250)};
   for (int n = 1; n <= 3; ++n) {
