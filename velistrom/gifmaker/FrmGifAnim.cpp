@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "common/HoteImage.h"
+#include "common/LangFile.h"
 #include "platform/Hold.h"
 #include "platform/Shell.h"
 #include "platform/forms/App.h"
@@ -315,7 +316,12 @@ void FrmGifAnim::CdeCreGif_Click() {
   const int delai = Slider1.Value() * 10;
   const bool boucle = Chkloop.Value() == 1, allerRetour = ChkAR.Value() == 1;
   const QString chemin = CheminGif;
-  vb::RunHeld([&] { r = CreeGifAnime(trames, delai, boucle, allerRetour, chemin, &platform::sessionEndAsked()); });
+  // The language of its reason for a failed write, read here: the work runs
+  // on a thread of its own.
+  const bool francais = lang::qtLanguage(gCodeLng) == u"fr";
+  vb::RunHeld([&] {
+    r = CreeGifAnime(trames, delai, boucle, allerRetour, chemin, &platform::sessionEndAsked(), francais);
+  });
   setMousePointer(vb::vbArrow);
 
   const QString fautive = r.trame >= 0 ? "\r\n" + TabImagesGif[size_t(r.trame)] : QString();

@@ -1,14 +1,16 @@
 #include "velistrom/gifmaker/GifAnime.h"
 
+#include "common/Raison.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
-#include "velistrom/core/GlobTextes.h"
 
 #include <algorithm>
 
 namespace gifmaker {
 
 namespace {
+
+std::function<void(int)> g_etape;
 
 void ajoute16(QByteArray& out, int valeur) {
   out.append(char(valeur & 0xFF));
@@ -79,9 +81,10 @@ QString NomGifAnime(const QString& dossier, const QString& heure) {
 }
 
 ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle, bool allerRetour,
-                              const QString& sortie, const std::atomic<bool>* arret) {
+                              const QString& sortie, const std::atomic<bool>* arret, bool francais) {
   ResultatCreation r;
-  auto abandon = [&] {
+  auto abandon = [&](int etape) {
+    if (g_etape) g_etape(etape);
     if (!arret || !*arret) return false;
     r = ResultatCreation{};
     r.etat = ResultatCreation::Abandonnee;
@@ -89,7 +92,7 @@ ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle,
   };
   std::vector<TrameGif> reconditionnees(size_t(trames.size()));
   for (int i = 0; i < trames.size(); ++i) {
-    if (abandon()) return r;
+    if (abandon(i)) return r;
     r.trame = i;
     const std::optional<QByteArray> octets = LireTrame(trames[i], &r.message);
     if (!octets) {
@@ -99,7 +102,7 @@ ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle,
     r.etat = etatDe(RepackGif(*octets, delai, reconditionnees[size_t(i)]));
     if (r.etat != ResultatCreation::Ok) return r;
   }
-  if (abandon()) return r;
+  if (abandon(int(trames.size()))) return r;
   r.trame = -1;
   r.ecran = EcranDesTrames(reconditionnees);
 
@@ -107,9 +110,13 @@ ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle,
           platform::writeFileWhole(sortie, AssembleGif(reconditionnees, boucle, allerRetour));
       !w) {
     r.etat = ResultatCreation::EcritureImpossible;
-    r.message = RaisonEcriture(w.error);
+    r.message = raison::texteErreur(w.error, francais);
   }
   return r;
 }
+
+namespace testing {
+void aChaqueEtape(std::function<void(int)> f) { g_etape = std::move(f); }
+}  // namespace testing
 
 }  // namespace gifmaker

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -63,8 +64,18 @@ struct ResultatCreation {
 // Reads and re-packs every frame file, then writes the animation to `sortie`
 // (an existing file is replaced). On any failure nothing is left at `sortie`
 // beyond what was there before. `delai` is in hundredths of a second. Once
-// *arret is set (checked between frames) the creation ends writing nothing.
+// *arret is set (checked before each frame and before the writing) the
+// creation ends writing nothing and reading no further frame. It runs off the
+// UI thread, so the language of its message comes from the caller, read
+// there: `francais` for the French texts.
 ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle, bool allerRetour,
-                              const QString& sortie, const std::atomic<bool>* arret = nullptr);
+                              const QString& sortie, const std::atomic<bool>* arret = nullptr,
+                              bool francais = false);
+
+namespace testing {
+// f runs on the creation's thread before frame i is read, as f(i), and once
+// every frame is read, before the file is written, as f(frame count); empty: none.
+void aChaqueEtape(std::function<void(int)> f);
+}  // namespace testing
 
 }  // namespace gifmaker

@@ -6,14 +6,58 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QDeadlineTimer>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include "platform/forms/Runtime.h"
 #include "tests/support/Wait.h"
 
 using testsupport::readFile;
 using namespace giffix;
+
+namespace {
+
+// The names of the files opened in a folder from now on, in the order they
+// were first opened: the system's own account, whoever opens them.
+class Ouvertures {
+ public:
+  explicit Ouvertures(const QString& dossier) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0 && inotify_add_watch(fd_, QFile::encodeName(dossier).constData(), IN_OPEN) < 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~Ouvertures() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
+  QStringList noms() {
+    alignas(inotify_event) char tampon[64 * 1024];
+    for (ssize_t n; (n = ::read(fd_, tampon, sizeof tampon)) > 0;) {
+      for (ssize_t k = 0; k < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(tampon + k);
+        const QString nom = e->len ? QFile::decodeName(e->name) : QString();
+        if (!nom.isEmpty() && !noms_.contains(nom)) noms_ << nom;
+        k += ssize_t(sizeof(inotify_event) + e->len);
+      }
+    }
+    return noms_;
+  }
+
+ private:
+  int fd_;
+  QStringList noms_;
+};
+
+}  // namespace
 
 TEST(GifMakerFolder, NamesThatServeAsFrames) {
   QStringList sixty;
@@ -286,6 +330,113 @@ TEST_F(GifMaker, AFrameAtFaultEndsTheCreationCleanly) {
     }
     frmGifAnim.destroyNow();
     QFile::remove(gRepSauve + "/animgif101500.gif");
+  }
+}
+
+// The creation runs off the UI thread with the program holding still: a
+// timer of the UI thread ticks while it runs, and finds a hold in force.
+TEST_F(GifMaker, TheCreationRunsHeldOffTheUiThread) {
+  const QStringList noms = {"a.gif", "b.gif", "c.gif"};
+  FrmGifAnim& f = openFolder(noms);
+  std::atomic<bool> enCours{false}, tic{false};
+  bool tenue = false;
+  QTimer minuterie;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    if (!enCours || tic) return;
+    tenue = platform::holding();
+    tic = true;
+  });
+  minuterie.start(1);
+  // From the first frame to the last: the first waits for a tick, unless it
+  // runs on the UI thread, where none could come.
+  gifmaker::testing::aChaqueEtape([&](int etape) {
+    if (etape == int(noms.size())) enCours = false;
+    if (etape != 0) return;
+    enCours = true;
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) return;
+    const QDeadlineTimer limite(15000);
+    while (!tic && !limite.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  expectSavedBox();
+  f.CdeCreGif_Click();
+  minuterie.stop();
+  EXPECT_TRUE(tic) << "no timer ticked during the creation: the UI thread was taken";
+  EXPECT_TRUE(tenue) << "the creation ran with no hold in force";
+  EXPECT_EQ(saved().size(), 1);
+}
+
+// A quit asked at the first frame, between two frames, or once every frame is
+// read: the creation is given up, nothing is named, no box shows, and no
+// frame is read after the quit.
+TEST_F(GifMaker, AQuitDuringTheCreationGivesItUp) {
+  QStringList noms;
+  for (int i = 0; i < 20; ++i) noms << QString("f%1.gif").arg(i, 2, 10, QChar('0'));
+  const struct {
+    const char* name;
+    int etape;  // the quit comes before this frame is read; 20: after the last
+  } cases[] = {{"at frame 0", 0}, {"at frame 1 of 20", 1}, {"after the last frame", 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrmGifAnim& f = openFolder(noms);
+    ASSERT_EQ(f.NbImages, 20);
+    Ouvertures ouvertures(folder_);
+    ASSERT_TRUE(ouvertures.ok());
+    gifmaker::testing::aChaqueEtape([&](int etape) {
+      if (etape == c.etape) platform::askSessionEnd();
+    });
+    f.CdeCreGif_Click();
+    gifmaker::testing::aChaqueEtape({});
+    EXPECT_TRUE(platform::sessionEndAsked());
+    platform::testing::resetSessionEnd();
+    EXPECT_EQ(ouvertures.noms().join(' ').toStdString(), noms.mid(0, c.etape).join(' ').toStdString())
+        << "frames read after the quit";
+    const QStringList laisses =
+        QDir(gRepSauve).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(laisses.isEmpty()) << laisses.join(' ').toStdString();
+    EXPECT_TRUE(testenv::dialogs().shown().empty());
+    EXPECT_FALSE(f.CdeUplGif.Enabled());
+    EXPECT_EQ(f.MousePointer(), vb::vbArrow);
+    frmGifAnim.destroyNow();
+  }
+}
+
+// The reason for an output that cannot be written is in the language the
+// texts had when the creation was asked for, whatever the work's thread
+// finds meanwhile.
+TEST_F(GifMaker, TheWriteFailureSpeaksTheLanguageOfTheClick) {
+  struct Rendre {
+    QString avant = gCodeLng;
+    ~Rendre() { gCodeLng = avant; }
+  } rendre;
+  const struct {
+    const char* name;
+    const char *clic, *pendant;
+    QString raison, autre;
+  } cases[] = {
+      {"French", "ConstPRJF", "ConstPRJA", "ce n'est pas un fichier ordinaire", "it is not a regular file"},
+      {"English", "ConstPRJA", "ConstPRJF", "it is not a regular file", "ce n'est pas un fichier ordinaire"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrmGifAnim& f = openFolder({"a.gif", "b.gif"});
+    vb::setWallClock([] { return QDateTime(QDate(2026, 12, 11), QTime(10, 15, 0)); });
+    const QString sortie = gRepSauve + "/animgif101500.gif";
+    ASSERT_TRUE(QDir().mkpath(sortie));  // a folder: refused, never replaced
+    gCodeLng = c.clic;
+    gifmaker::testing::aChaqueEtape([&](int etape) {
+      if (etape == 2) gCodeLng = c.pendant;
+    });
+    testenv::dialogs().expectMsgBox(sortie + "\r\n" + c.raison, vb::vbOK);
+    f.CdeCreGif_Click();
+    gifmaker::testing::aChaqueEtape({});
+    testenv::dialogs().verify();
+    ASSERT_FALSE(testenv::dialogs().shown().empty());
+    EXPECT_FALSE(testenv::dialogs().shown().back().text.contains(c.autre));
+    EXPECT_TRUE(QFileInfo(sortie).isDir());
+    EXPECT_FALSE(f.CdeUplGif.Enabled());
+    frmGifAnim.destroyNow();
+    QDir().rmdir(sortie);
+    testenv::dialogs().reset();
   }
 }
 

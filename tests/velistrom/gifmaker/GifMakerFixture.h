@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "platform/Hold.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
@@ -21,6 +22,7 @@
 #include "velistrom/core/GlobMain.h"
 #include "velistrom/core/GlobParams.h"
 #include "velistrom/core/GlobTextes.h"
+#include "velistrom/gifmaker/GifAnime.h"
 #include "velistrom/gifmaker/GifSide.h"
 
 namespace giffix {
@@ -68,6 +70,8 @@ class GifMaker : public ::testing::Test {
     gGifDepuisCapt = false;
   }
   void TearDown() override {
+    gifmaker::testing::aChaqueEtape({});
+    platform::testing::resetSessionEnd();
     frmGifAnim.destroyNow();
     gifmaker::setGifSide(nullptr);
     gifmaker::gDossierGif.clear();
