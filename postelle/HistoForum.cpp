@@ -30,7 +30,9 @@ class Verrou {
   explicit Verrou(const QString& dossier) : lock_(dossier + "/historforum.lock") {
     errno = 0;
     pris_ = lock_.tryLock(10000);
-    erreur_ = errno;  // why the lock file could not be made, when it could not
+    // Why the lock file could not be made: error() tells only "permission"
+    // (a read-only disk too) or "unknown".
+    erreur_ = errno;
   }
   bool pris() const { return pris_; }
 
@@ -39,9 +41,11 @@ class Verrou {
     if (lock_.error() == QLockFile::LockFailedError)
       return ConstAppli::selonLangue(QStringLiteral("l'historique des envois est tenu par un autre programme"),
                                      QStringLiteral("the upload history is held by another program"));
+    // A refusal that left no errno behind is a refusal all the same.
+    const int e = erreur_ == 0 && lock_.error() == QLockFile::PermissionError ? EACCES : erreur_;
     return ConstAppli::selonLangue("le verrou de l'historique des envois n'a pas pu être créé : ",
                                    "the lock file of the upload history could not be made: ") +
-           texteSysteme(lock_.error() == QLockFile::PermissionError ? EACCES : erreur_);
+           texteSysteme(e);
   }
 
  private:

@@ -2,9 +2,11 @@
 // writing at once, and the menu that lists and re-selects earlier uploads.
 #include "postelle/HistoForum.h"
 #include "common/Langue.h"
+#include "common/Raison.h"
 #include "platform/Clipboard.h"
 #include "tests/platform/PictureFixtures.h"
 #include "tests/postelle/ForumFixture.h"
+#include "tests/postelle/OpenFault.h"
 #include "tests/support/Wait.h"
 
 #include <QCoreApplication>
@@ -249,6 +251,33 @@ TEST_F(Histo, ALockNotTakenSaysWhyInTheLanguageChosen) {
   gFrancais = false;
   autre.remove();
   EXPECT_EQ(contenu(), avant);
+}
+
+// A lock file that cannot be made says why by the system's own reason, not by
+// Qt's coarse "permission", which a read-only disk gives too.
+TEST_F(Histo, ALockFileThatCannotBeMadeGivesTheSystemsReason) {
+  const QString fichier = dossier_ + "/a-file";
+  QFile(fichier).open(QIODevice::WriteOnly);
+  const struct {
+    const char* quoi;
+    QString dossier;
+    int panne;  // the open of the lock file fails so; 0: it fails by itself
+    int attendue;
+  } cas[] = {
+      {"a folder path that is a file", fichier, 0, ENOTDIR},
+      {"a read-only disk", dossier_, EROFS, EROFS},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    QString pourquoi;
+    {
+      testsupport::OpenFault panne("/historforum.lock", c.panne);
+      EXPECT_FALSE(histo::ajouter(c.dossier, entree(1), &pourquoi));
+    }
+    EXPECT_EQ(pourquoi, "the lock file of the upload history could not be made: " +
+                            raison::texteErreur(c.attendue, false));
+  }
+  EXPECT_FALSE(QFile::exists(histo::cheminHisto(dossier_)));
 }
 
 // Made by the one writer: the user's alone, as every file of the data folder.
