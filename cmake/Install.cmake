@@ -56,7 +56,8 @@ endforeach()
 install(FILES ${doc_dir}/copyright ${doc_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velistrom)
 
 # cpack -G DEB: a Debian package of the same install. The libraries' packages come
-# from dpkg-shlibdeps; what the programs start or load by name is listed here.
+# from dpkg-shlibdeps (cmake/PackageDepends.cmake); what the programs start or
+# load by name is listed here.
 set(CPACK_PACKAGE_NAME velistrom)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Velistrom developers <${SUPPORT_MAIL}>")
@@ -75,14 +76,13 @@ The programs speak French or English.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The programs come stripped; nothing to run at install time. No library of
-# ours is on the linker's path, but CPack adds ldconfig scripts for the web-view
-# plug-in in /usr/lib/velistrom unless the package names scripts of its own:
-# naming files that do not exist keeps both out.
+# The programs come stripped; nothing to run at install time. The library
+# dependencies come from a script of ours: CPack's own look-up would add
+# ldconfig scripts for the plug-ins in /usr/lib/velistrom.
 set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${doc_dir}/no-scripts/postinst;${doc_dir}/no-scripts/postrm")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/PackageDepends.cmake)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-translations-l10n, xdg-utils, fonts-liberation2, fonts-crosextra-carlito, fonts-comic-neue")
 include(CPack)

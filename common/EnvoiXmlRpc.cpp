@@ -22,6 +22,14 @@ class Sablier {
   Sablier& operator=(const Sablier&) = delete;
 };
 
+std::function<void()> gReponseEntiere;
+
+ResultatEnvoi abandonnee() {
+  ResultatEnvoi r;
+  r.issue = ResultatEnvoi::Issue::Abandonnee;
+  return r;
+}
+
 ResultatEnvoi piegee(const QString& pourquoi) {
   ResultatEnvoi r;
   r.issue = ResultatEnvoi::Issue::ErreurPiegee;
@@ -131,17 +139,18 @@ ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
   xmlrpc::ResultatHttp http;
   // A quit signal must not wait for a host that dawdles: the unload runs meanwhile.
   const auto abandon = [] { return platform::sessionEndAsked().load(); };
-  vb::RunBusy([&] { http = xmlrpc::posterXml(*hote + "/apiXml.php", requete, options.limites, abandon); });
-  // Given up, or come back while the program unloads: either way it is going.
-  if (platform::sessionEndAsked()) {
-    ResultatEnvoi r;
-    r.issue = ResultatEnvoi::Issue::Abandonnee;
-    return r;
-  }
-  if (!http.transmis) return piegee(sansReponse(http, options));
+  vb::RunBusy([&] {
+    http = xmlrpc::posterXml(*hote + "/apiXml.php", requete, options.limites, abandon);
+    if (http.transmis && gReponseEntiere) gReponseEntiere();
+  });
+  // The program is going: what went wrong is told to no one. An answer that
+  // came back whole still counts, for its picture is on the host.
+  const bool fin = platform::sessionEndAsked();
+  if (!http.transmis) return fin ? abandonnee() : piegee(sansReponse(http, options));
   const xmlrpc::ReponseRpc reponse = xmlrpc::lireReponse(http.code, http.corps);
 
   if (const auto message = messageReponse(reponse)) {
+    if (fin) return abandonnee();
     sablier.reset();
     AffErreur(*message);
     ResultatEnvoi r;
@@ -150,6 +159,7 @@ ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
     return r;
   }
   const xmlrpc::ValeurRpc& valeur = reponse.parametres.front();
+  if (fin && !(valeur.estTexte() && idImageValide(valeur.texte))) return abandonnee();
   if (!valeur.estTexte())
     return piegee(selon(QStringLiteral("l'hébergeur d'images a renvoyé une valeur qui n'est pas un texte"),
                         QStringLiteral("the image host returned a value that is not a string")));
@@ -170,5 +180,9 @@ ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
   }
   return r;
 }
+
+namespace testing {
+void quandReponseEntiere(std::function<void()> f) { gReponseEntiere = std::move(f); }
+}  // namespace testing
 
 }  // namespace envoi

@@ -66,10 +66,17 @@ struct OptionsEnvoi {
 // windows repaint but take no input (vb::RunBusy). An error answer ends in one
 // AffErreur box; every other failure is returned as ErreurPiegee without a box
 // (each caller words its own). A session end during the transfer gives it up
-// (platform::sessionEndAsked): the program is going, so it is told to no one.
+// (platform::sessionEndAsked): the program is going, so it is told to no one;
+// but an id that came back whole is a success all the same.
 // succes runs with the id once it has been accepted; it may throw ErreurPiegee.
 ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
                           const std::function<void(const QString& idImage)>& succes = {},
                           const OptionsEnvoi& options = {});
+
+namespace testing {
+// f runs on the transfer's thread each time a whole answer has come back,
+// before the upload looks at it (empty: none).
+void quandReponseEntiere(std::function<void()> f);
+}  // namespace testing
 
 }  // namespace envoi

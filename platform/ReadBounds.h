@@ -5,4 +5,8 @@
 
 namespace platform::bounds {
 
+// Postelle's upload history: cut to its newest 50 entries (about 6 KB) at each
+// close, so only a file that is no history of ours comes near it.
+inline constexpr qint64 kHistoriqueEnvois = qint64(4) << 20;
+
 }  // namespace platform::bounds

@@ -4,7 +4,9 @@
 #include "common/Raison.h"
 #include "platform/Clipboard.h"
 #include "platform/Folders.h"
+#include "platform/Hold.h"
 #include "platform/Imaging.h"
+#include "platform/Log.h"
 #include "platform/Shell.h"
 #include "platform/forms/App.h"
 #include "platform/forms/MsgBox.h"
@@ -35,6 +37,15 @@ QImage apercuVide() {
   QImage img(apercu::kLimitePetite, apercu::kLimitePetite, QImage::Format_RGB32);
   img.fill(QColor(224, 224, 224));
   return img;
+}
+
+// An upload answered as the session ended: the window has unloaded meanwhile,
+// trimming the history, but the picture is on the host, so its entry goes in
+// and the history is trimmed again. Nothing is shown: the program is going.
+void garderEnPartant(const QString& texte) {
+  QString pourquoi;
+  if (!histo::ajouter(gDossAppData, texte, &pourquoi) || !histo::tailler(gDossAppData, &pourquoi))
+    qCWarning(lcUpload).noquote() << "The upload history could not be written:" << pourquoi;
 }
 
 }  // namespace
@@ -262,6 +273,10 @@ void FrmForum::CmdUpload_Click() {
     return;
   }
   if (r.issue != envoi::ResultatEnvoi::Issue::Succes) return;  // an error answer has had its box
+  if (platform::sessionEndAsked()) {
+    garderEnPartant(histo::texteEntree(vb::Now(), envoi::adressePage(r.adresseHote, r.idImage)));
+    return;  // the window is no more
+  }
 
   nouvelId(r.adresseHote, r.idImage);
   const QString texte = histo::texteEntree(vb::Now(), Labverif.Caption());

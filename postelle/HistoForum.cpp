@@ -1,12 +1,16 @@
 #include "postelle/HistoForum.h"
 
+#include "common/Langue.h"
 #include "common/Raison.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
+#include "platform/ReadBounds.h"
 #include "platform/forms/Runtime.h"
 #include "postelle/ConstAppli.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 
 #include <cerrno>
@@ -26,7 +30,9 @@ class Verrou {
   explicit Verrou(const QString& dossier) : lock_(dossier + "/historforum.lock") {
     errno = 0;
     pris_ = lock_.tryLock(10000);
-    erreur_ = errno;  // why the lock file could not be made, when it could not
+    // Why the lock file could not be made: error() tells only "permission"
+    // (a read-only disk too) or "unknown".
+    erreur_ = errno;
   }
   bool pris() const { return pris_; }
 
@@ -35,9 +41,11 @@ class Verrou {
     if (lock_.error() == QLockFile::LockFailedError)
       return ConstAppli::selonLangue(QStringLiteral("l'historique des envois est tenu par un autre programme"),
                                      QStringLiteral("the upload history is held by another program"));
+    // A refusal that left no errno behind is a refusal all the same.
+    const int e = erreur_ == 0 && lock_.error() == QLockFile::PermissionError ? EACCES : erreur_;
     return ConstAppli::selonLangue("le verrou de l'historique des envois n'a pas pu être créé : ",
                                    "the lock file of the upload history could not be made: ") +
-           texteSysteme(lock_.error() == QLockFile::PermissionError ? EACCES : erreur_);
+           texteSysteme(e);
   }
 
  private:
@@ -67,6 +75,30 @@ bool finitSurUneLigneEntiere(const QString& chemin) {
   QFile f;
   if (!platform::openRegularFile(f, chemin) || f.size() == 0 || !f.seek(f.size() - 1)) return true;
   return f.read(1) == "\n";
+}
+
+// The history's bytes, held to the bound. nullopt with the reason when they
+// cannot be read; *tropGrand when the file is larger than the bound.
+std::optional<QByteArray> octetsHisto(const QString& dossier, QString* erreur, bool* tropGrand = nullptr) {
+  const QString chemin = cheminHisto(dossier);
+  constexpr qint64 kBorne = platform::bounds::kHistoriqueEnvois;
+  QString raison;
+  std::optional<QByteArray> octets = platform::readRegularFile(chemin, kBorne, &raison);
+  if (octets) return octets;
+  const QFileInfo info(chemin);
+  if (info.isFile() && info.size() > kBorne) {
+    if (tropGrand) *tropGrand = true;
+    const QString mo = QString::number(kBorne >> 20);
+    *erreur = langue::selon("« " + chemin + " » dépasse " + mo +
+                                " Mo, le plus que Postelle en lit : il est laissé tel quel, sans être réduit, et "
+                                "chaque envoi y ajoute encore sa ligne",
+                            "\"" + chemin + "\" is larger than " + mo +
+                                " MB, the most Postelle reads of it: it is left as it is, untrimmed, and each "
+                                "upload still adds its line to it");
+  } else {
+    *erreur = illisible(dossier, raison);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -111,16 +143,17 @@ std::optional<QString> LecteurEntrees::suivante() {
 
 Lecture lire(const QString& dossier) {
   Lecture r;
-  QFile f(cheminHisto(dossier));
-  if (!f.exists()) {
-    if (!f.open(QIODevice::Append)) r.erreur = illisible(dossier, f.errorString());
+  if (!QFileInfo::exists(cheminHisto(dossier))) {
+    // Made as the first upload would make it.
+    const platform::WriteResult w = platform::appendFileWhole(cheminHisto(dossier), {});
+    if (!w) r.erreur = texteSysteme(w.error);
     return r;
   }
-  if (!platform::openRegularFile(f, cheminHisto(dossier), &r.erreur)) {
-    r.erreur = illisible(dossier, r.erreur);
-    return r;
-  }
-  LecteurEntrees lecteur(f);
+  std::optional<QByteArray> octets = octetsHisto(dossier, &r.erreur);
+  if (!octets) return r;
+  QBuffer fichier(&*octets);
+  fichier.open(QIODevice::ReadOnly);
+  LecteurEntrees lecteur(fichier);
   while (const std::optional<QString> e = lecteur.suivante()) r.entrees << *e;
   r.endommagees = lecteur.endommagees();
   return r;
@@ -138,12 +171,18 @@ bool ajouter(const QString& dossier, const QString& texte, QString* erreur) {
 bool tailler(const QString& dossier, QString* erreur) {
   Verrou verrou(dossier);
   if (!verrou.pris()) return echec(erreur, verrou.pourquoi());
-  QFile f(cheminHisto(dossier));
-  if (!f.exists()) return true;
+  if (!QFileInfo::exists(cheminHisto(dossier))) return true;
   QString raison;
-  if (!platform::openRegularFile(f, cheminHisto(dossier), &raison)) return echec(erreur, illisible(dossier, raison));
-  // Only the newest are held, whatever the length of the file.
-  LecteurEntrees lecteur(f);
+  bool tropGrand = false;
+  std::optional<QByteArray> octets = octetsHisto(dossier, &raison, &tropGrand);
+  // No history of ours grows so large: trimming it would read it whole and
+  // could empty a file that is no history at all. It stays as it is; the
+  // start said why.
+  if (tropGrand) return true;
+  if (!octets) return echec(erreur, raison);
+  QBuffer fichier(&*octets);
+  fichier.open(QIODevice::ReadOnly);
+  LecteurEntrees lecteur(fichier);
   QStringList entrees;
   qsizetype total = 0;
   while (std::optional<QString> e = lecteur.suivante()) {
@@ -151,7 +190,6 @@ bool tailler(const QString& dossier, QString* erreur) {
     entrees << std::move(*e);
     if (entrees.size() > kEntreesGardees) entrees.removeFirst();
   }
-  f.close();
   // Damage goes with the trim, so it is told once.
   if (total <= kEntreesGardees && lecteur.endommagees() == 0) return true;
 

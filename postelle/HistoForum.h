@@ -45,7 +45,8 @@ struct Lecture {
   int endommagees = 0;  // lines skipped as damage
 };
 // The entries at start; a missing file is created, as the first upload would.
-// Anything but a regular file is refused, never waited on.
+// Anything but a regular file is refused, never waited on, and so is one
+// larger than its read bound (platform/ReadBounds.h).
 Lecture lire(const QString& dossier);
 
 // Appends one entry. False with the reason (in the language chosen) when it
@@ -53,8 +54,9 @@ Lecture lire(const QString& dossier);
 bool ajouter(const QString& dossier, const QString& texte, QString* erreur = nullptr);
 
 // Keeps the newest kEntreesGardees entries; a file with no more and no damage
-// is left as it is. False with the reason when the file could not be replaced
-// (it is then unchanged).
+// is left as it is, and so is one larger than the read bound (lire says why).
+// False with the reason when the file could not be replaced (it is then
+// unchanged).
 bool tailler(const QString& dossier, QString* erreur = nullptr);
 
 // An entry taken back: its page, the host's base address and the picture id

@@ -2,8 +2,9 @@
 # Makes the Debian package of the build and checks it as Debian would: the
 # version, the declared dependencies, stripped programs, the documents Debian
 # expects, no maintainer script, and lintian (when installed) finds no error;
-# and as a user would: the menu entry in French too, the manual page giving
-# every environment variable of the README.
+# and as a user would: cpack warns of nothing, the menu entry is in French too,
+# and each manual page gives the environment variables of the README that
+# apply to its program.
 set -euo pipefail
 build=$1
 version=$2
@@ -15,6 +16,10 @@ deb=$work/velistrom_${version}_amd64.deb
 [ -f "$deb" ] || { echo "no package velistrom_${version}_amd64.deb:"; ls "$work"; exit 1; }
 
 fail() { echo "$*"; exit 1; }
+if grep -qi 'warning' "$work/cpack.log"; then
+  cat "$work/cpack.log"
+  fail "cpack warns"
+fi
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), not $version"
 dpkg-deb -f "$deb" Depends | grep -q 'qt6-translations-l10n' || fail "Qt's translations are not a dependency"
 dpkg-deb -e "$deb" "$work/control"
@@ -35,11 +40,16 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$desktop" || fail "the menu entry is not valid"
 fi
 readme=$(dirname "$0")/../../README.md
-variables=$(grep -o '^| `[A-Z_]*`' "$readme" | tr -d '|` ')
-[ -n "$variables" ] || fail "no environment variables found in $readme"
-manual=$(zcat "$work/root/usr/share/man/man1/velistrom.1.gz")
-for v in $variables; do
-  grep -qx "\.B $v" <<<"$manual" || fail "velistrom(1) does not give $v"
+rows=$(grep '^| `[A-Z_]*`' "$readme")
+[ -n "$rows" ] || fail "no environment variables found in $readme"
+# velistrom(1) gives every variable; a companion's page those whose row names it.
+for page in velistrom postelle spreadwell; do
+  manual=$(zcat "$work/root/usr/share/man/man1/$page.1.gz")
+  given=$rows
+  [ "$page" = velistrom ] || given=$(grep "\`${page^}\`" <<<"$rows")
+  for v in $(cut -d'`' -f2 <<<"$given"); do
+    grep -qx "\.B $v" <<<"$manual" || fail "$page(1) does not give $v"
+  done
 done
 zcat "$work/root/usr/share/doc/velistrom/changelog.gz" | head -1 | grep -q "^velistrom ($version) " ||
   fail "the changelog does not start with version $version"

@@ -1,9 +1,12 @@
 // The upload history: its entries, the trim to the newest fifty, two programs
 // writing at once, and the menu that lists and re-selects earlier uploads.
 #include "postelle/HistoForum.h"
+#include "common/Langue.h"
+#include "common/Raison.h"
 #include "platform/Clipboard.h"
 #include "tests/platform/PictureFixtures.h"
 #include "tests/postelle/ForumFixture.h"
+#include "tests/postelle/OpenFault.h"
 #include "tests/support/Wait.h"
 
 #include <QCoreApplication>
@@ -28,6 +31,25 @@ using forumtest::Forum;
 QString entree(int n) {
   return histo::texteEntree(QDateTime(QDate(2026, 1, 2), QTime(3, 4)),
                             "http://h.test/zimage/id" + QString::number(n) + ".php");
+}
+
+// The history's read bound, as the README gives it: "the upload history of `Postelle` 4 MiB".
+constexpr qint64 kBorneHisto = qint64(4) << 20;
+
+// A history of `taille` bytes that is a hole (one long line of zeros, damage)
+// and then one entry: the disk holds only the entry.
+void histoCreuse(const QString& chemin, qint64 taille, const QString& texte) {
+  const QByteArray fin = "\n" + histo::ligneFichier(texte);
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_TRUE(f.resize(taille - fin.size()));
+  ASSERT_TRUE(f.seek(taille - fin.size()));
+  ASSERT_EQ(f.write(fin), fin.size());
+}
+
+QByteArray lireTout(const QString& chemin) {
+  QFile f(chemin);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class Histo : public ::testing::Test {
@@ -231,11 +253,80 @@ TEST_F(Histo, ALockNotTakenSaysWhyInTheLanguageChosen) {
   EXPECT_EQ(contenu(), avant);
 }
 
+// A lock file that cannot be made says why by the system's own reason, not by
+// Qt's coarse "permission", which a read-only disk gives too.
+TEST_F(Histo, ALockFileThatCannotBeMadeGivesTheSystemsReason) {
+  const QString fichier = dossier_ + "/a-file";
+  QFile(fichier).open(QIODevice::WriteOnly);
+  const struct {
+    const char* quoi;
+    QString dossier;
+    int panne;  // the open of the lock file fails so; 0: it fails by itself
+    int attendue;
+  } cas[] = {
+      {"a folder path that is a file", fichier, 0, ENOTDIR},
+      {"a read-only disk", dossier_, EROFS, EROFS},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    QString pourquoi;
+    {
+      testsupport::OpenFault panne("/historforum.lock", c.panne);
+      EXPECT_FALSE(histo::ajouter(c.dossier, entree(1), &pourquoi));
+    }
+    EXPECT_EQ(pourquoi, "the lock file of the upload history could not be made: " +
+                            raison::texteErreur(c.attendue, false));
+  }
+  EXPECT_FALSE(QFile::exists(histo::cheminHisto(dossier_)));
+}
+
+// Made by the one writer: the user's alone, as every file of the data folder.
 TEST_F(Histo, MissingFileIsCreatedEmpty) {
+  const mode_t masque = ::umask(022);
   const histo::Lecture l = histo::lire(dossier_);
+  ::umask(masque);
   EXPECT_TRUE(l.entrees.isEmpty());
   EXPECT_TRUE(l.erreur.isEmpty());
-  EXPECT_TRUE(QFile::exists(histo::cheminHisto(dossier_)));
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(histo::cheminHisto(dossier_)).constData(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_size, 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// Read up to its bound: a history at the bound is read; one a byte over it is
+// neither read nor trimmed (which would read it whole), says why in the
+// language chosen, and takes an upload's line all the same.
+TEST_F(Histo, AHistoryOverItsBoundIsLeftAsItIsAndSaysWhy) {
+  const QString chemin = histo::cheminHisto(dossier_);
+  histoCreuse(chemin, kBorneHisto, entree(7));
+  const histo::Lecture lue = histo::lire(dossier_);
+  EXPECT_TRUE(lue.erreur.isEmpty()) << lue.erreur.toStdString();
+  EXPECT_EQ(lue.entrees, QStringList{entree(7)});
+  EXPECT_EQ(lue.endommagees, 1);
+
+  const struct {
+    langue::Langue langue;
+    const char* raison;
+  } cas[] = {
+      {langue::Langue::Anglais, "\" is larger than 4 MB, the most Postelle reads of it"},
+      {langue::Langue::Francais, " » dépasse 4 Mo, le plus que Postelle en lit"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.raison);
+    langue::choisir(c.langue);
+    histoCreuse(chemin, kBorneHisto + 1, entree(7));
+    const QByteArray avant = lireTout(chemin);
+    const histo::Lecture l = histo::lire(dossier_);
+    EXPECT_TRUE(l.entrees.isEmpty());
+    EXPECT_TRUE(l.erreur.contains(chemin + QString::fromUtf8(c.raison))) << l.erreur.toStdString();
+    EXPECT_FALSE(l.erreur.contains(" / ")) << "in one language";
+    ASSERT_TRUE(histo::tailler(dossier_));
+    EXPECT_EQ(lireTout(chemin), avant);
+    ASSERT_TRUE(histo::ajouter(dossier_, entree(8)));
+    EXPECT_EQ(lireTout(chemin), avant + histo::ligneFichier(entree(8)));
+  }
+  langue::choisir(langue::Langue::Aucune);
 }
 
 TEST_F(Histo, PageAndIdAreReadBackFromTheLastMarks) {
@@ -404,6 +495,28 @@ TEST_F(Forum, DamagedLinesAreToldOnceAndEveryEntryIsListed) {
   FrmForum& f = ouvrir({copie()});
   EXPECT_EQ(f.mnulhisto.Count(), 50);
   EXPECT_EQ(testenv::dialogs().shown().size(), 1u);
+}
+
+// A history over its bound at start: the box says why, the menu keeps its
+// placeholder, an upload still adds its line, and the close leaves the file.
+TEST_F(Forum, AHistoryOverItsBoundLeavesTheMenuEmptyAndStillTakesUploads) {
+  testenv::ImageHost host;
+  ASSERT_TRUE(host.started());
+  const QString chemin = donnees_ + "/historforum.txt";
+  histoCreuse(chemin, kBorneHisto + 1, entree(7));
+  const QByteArray avant = lireTout(chemin);
+  testenv::dialogs().expectMsgBox("is larger than 4 MB", vb::vbOK);
+  FrmForum& f = ouvrir({copie()}, &host);
+  testenv::dialogs().verify();
+  ASSERT_EQ(f.mnulhisto.Count(), 1);
+  EXPECT_EQ(f.mnulhisto[0].Caption(), gLngForum29);
+  EXPECT_FALSE(f.mnulhisto[0].Enabled());
+
+  f.CmdUpload_Click();
+  const QString nouvelle = histo::texteEntree(vb::Now(), host.address() + "/zimage/Xy12_ab-3.z.php");
+  EXPECT_EQ(f.mnulhisto[0].Caption(), nouvelle);
+  f.widget()->close();
+  EXPECT_EQ(lireTout(chemin), avant + histo::ligneFichier(nouvelle));
 }
 
 TEST_F(Forum, ChoosingAnEntryMakesItCurrentAndFollowsItsId) {

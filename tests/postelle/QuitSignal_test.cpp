@@ -1,5 +1,7 @@
 // A quit signal while Postelle waits for a slow image host: the upload is given
-// up and the program ends as its unload does, at once.
+// up and the program ends as its unload does, at once; one that comes once the
+// host's answer is in keeps the upload.
+#include "platform/Hold.h"
 #include "postelle/HistoForum.h"
 #include "tests/postelle/ForumFixture.h"
 #include "tests/support/Wait.h"
@@ -66,6 +68,35 @@ TEST_F(Forum, AQuitSignalDuringAnUploadGivesItUpAndEndsAsTheUnloadDoes) {
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(lignesHisto(), cinquante) << "trimmed to the newest 50, nothing added";
   }
+}
+
+// The host's answer is in when the session end comes (run at that moment, as
+// a quit signal runs it): the window unloads, trimming the history, but the
+// picture is on the host, so its entry is kept and the history trimmed again.
+TEST_F(Forum, AnUploadAnsweredAsTheSessionEndsKeepsItsEntry) {
+  testenv::ImageHost host;
+  ASSERT_TRUE(host.started());
+  QStringList cinquante;
+  for (int i = 1; i <= 50; ++i) cinquante << '"' + entree(i) + '"';
+  ecrireHisto(cinquante);
+  FrmForum& f = ouvrir({copie()}, &host);
+  bool unloaded = false;
+  envoi::testing::quandReponseEntiere([&unloaded] {
+    QMetaObject::invokeMethod(
+        qApp,
+        [&unloaded] {
+          platform::askSessionEnd();
+          vb::EndSession();
+          unloaded = !frmForum.isLoaded();
+        },
+        Qt::BlockingQueuedConnection);
+  });
+  f.CmdUpload_Click();
+  envoi::testing::quandReponseEntiere({});
+  EXPECT_TRUE(unloaded) << "the window did not unload during the upload";
+  const QString page = host.address() + "/zimage/Xy12_ab-3.z.php";
+  EXPECT_EQ(lignesHisto(), cinquante.mid(1) << '"' + histo::texteEntree(vb::Now(), page) + '"');
+  EXPECT_TRUE(testenv::dialogs().shown().empty()) << "told to someone as the program goes";
 }
 
 }  // namespace
