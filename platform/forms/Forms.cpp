@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStyleHints>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -80,7 +81,10 @@ void raiseWindow(QWidget* w) {
 class EndCheck : public QObject {
  public:
   ~EndCheck() override {
-    if (loadedList().empty() && g_running) QCoreApplication::exit(0);
+    // Deleted as the loop winds up (a session end left it): no loop is left to
+    // quit, and an exit now would make every later loop return at once.
+    if (loadedList().empty() && g_running && QThread::currentThread()->loopLevel() > 0)
+      QCoreApplication::exit(0);
   }
 };
 
@@ -877,6 +881,10 @@ void DefaultInstanceBase::destroyNow() {
 
 // ---------------------------------------------------------------- program
 
+namespace {
+void sessionEnds(bool quitLoop);
+}  // namespace
+
 namespace detail {
 
 QtScaleRequest::QtScaleRequest() {
@@ -932,10 +940,12 @@ void reportUntrappedError(const std::exception* error) {
 }
 
 int RunProgram() {
-  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    app->setQuitOnLastWindowClosed(false);
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (app) app->setQuitOnLastWindowClosed(false);
   if (loadedList().empty() || g_ended) return 0;
   g_running = true;
+  // Asked during the start, before there was a loop to leave: kept until now.
+  if (platform::sessionEndAsked() && app) QTimer::singleShot(0, app, [] { sessionEnds(true); });
   const int rc = QCoreApplication::exec();
   g_running = false;
   return rc;
@@ -987,6 +997,9 @@ std::atomic<int> g_untakenSignal{0};  // a quit signal the UI thread has not tak
 void sessionEnds(bool quitLoop) {
   platform::askSessionEnd();
   if (platform::afterHold([quitLoop] { sessionEnds(quitLoop); })) return;
+  // Nobody is there to answer a box: each gives its No or Cancel, so a
+  // question of the start (reset the settings?) changes nothing.
+  closeOpenDialogs();
   EndSession();
   if (quitLoop && g_running) QCoreApplication::exit(0);
 }
@@ -1071,6 +1084,8 @@ void installSessionEndHandlers(QuitSignals quit) {
   sigaction(SIGINT, &sa, nullptr);  // Ctrl+C in the starting terminal
   if (quit == QuitSignals::EndWhenTheUiThreadWaits) watchQuitSignals();
 }
+
+bool sessionEndComing() { return platform::sessionEndAsked() || g_untakenSignal.load() != 0; }
 
 void setPopupMenuHook(std::function<void(Menu&)> hook) { g_popupHook = std::move(hook); }
 std::function<void(Menu&)>& popupMenuHook_() { return g_popupHook; }

@@ -30,6 +30,12 @@ std::optional<QString> InputBoxEx(const QString& prompt, const QString& title = 
 
 // The answer a box gets when nobody can answer it: its default button.
 int defaultAnswer(int buttons);
+// The answer of a box open when the session ends: No, Cancel, Abort, or OK for
+// a box with nothing else. MsgBox gives it (and InputBoxEx a cancel) whatever the
+// service said, so a question asked then never does what a Yes would.
+int sessionEndAnswer(int buttons);
+// Closes every modal box and dialog open, as cancelled (the session end).
+void closeOpenDialogs();
 // "critical", "question", "exclamation", "information" or "none".
 QString iconName(int buttons);
 

@@ -1,5 +1,6 @@
 // Forms: default instances and the old lifecycle.
 #include "TestForms.h"
+#include "platform/Hold.h"
 #include "platform/forms/App.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Wait.h"
@@ -306,6 +307,20 @@ TEST_F(Forms, SessionEndSignalsEndTheSessionWithModeTwo) {
     EXPECT_FALSE(frmA.isLoaded());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// A quit signal taken before the main loop runs (the start waits in a DoEvents)
+// and a form loaded after it by a step that went on: the session end is kept
+// and runs as the loop starts.
+TEST_F(Forms, ASessionEndTakenBeforeTheLoopRunsAsItStarts) {
+  vb::installSessionEndHandlers();
+  std::raise(SIGTERM);
+  ASSERT_TRUE(testsupport::waitFor([] { return platform::sessionEndAsked().load(); }, 3000));
+  frmA().Show();
+  SafetyNet net;
+  EXPECT_EQ(vb::RunProgram(), 0);
+  EXPECT_TRUE(log().contains("FormA.QueryUnload2"));
+  EXPECT_FALSE(frmA.isLoaded());
 }
 
 // The child side of the next test: a companion's UI thread that waits in a
