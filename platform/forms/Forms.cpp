@@ -53,6 +53,9 @@ std::vector<DefaultInstanceBase*>& instanceList() {
 }
 
 Form* g_lastActive = nullptr;
+// An activation came during a hold: the form active once it is over gets its
+// Activate then (one is queued, whatever the number that came).
+bool g_activationAfterHold = false;
 bool g_running = false;
 bool g_ended = false;
 std::function<void(Menu&)> g_popupHook;
@@ -509,10 +512,9 @@ void Form::onActivated() {
   // During a hold the window system has its say at once, the handlers theirs
   // afterwards, once, for the form active then.
   if (platform::holding()) {
-    static bool waits = false;
-    if (!waits)
-      waits = platform::afterHold([] {
-        waits = false;
+    if (!g_activationAfterHold)
+      g_activationAfterHold = platform::afterHold([] {
+        g_activationAfterHold = false;
         if (auto* w = dynamic_cast<Widget*>(QApplication::activeWindow())) w->form_->onActivated();
       });
     return;
@@ -974,6 +976,7 @@ void EndForms() {
 void resetFormsForTests() {
   EndForms();
   platform::testing::resetSessionEnd();
+  g_activationAfterHold = false;
   g_ended = false;
   g_running = false;
   g_popupHook = nullptr;
