@@ -6,7 +6,11 @@
 namespace mainwin {
 
 void BrancherRelais() {
-  startup::setMainSide({[] { frmMain().Show(); },
+  // A quit that came while the window loaded leaves it unshown.
+  startup::setMainSide({[] {
+                          FrmMain& main = frmMain();
+                          if (!vb::sessionEndComing()) main.Show();
+                        },
                         []() -> std::optional<vb::Color> {
                           if (FrmMain* main = frmMain.existing()) return main->BackColor();
                           return std::nullopt;

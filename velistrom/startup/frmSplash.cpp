@@ -73,6 +73,12 @@ FrmSplash::FrmSplash()
 void FrmSplash::Form_Load() {
   PrepDossiers();  // gDossSys, gDossAppli, the folder made when missing
   ChargtTips();
+  // A quit during the download (which gave up for it) ends the start here:
+  // no banner, and its closing shows no main window.
+  if (vb::sessionEndComing()) {
+    vb::Unload(*this);
+    return;
+  }
 
   Etape([this] { Timstart.setEnabled(true); });
   Etape([] { vb::DoEvents(); });
@@ -125,6 +131,7 @@ void BrancherSplash() {
 }
 
 void AfficherFenetrePrincipale() {
+  if (vb::sessionEndComing()) return;  // the start ends with the session
   if (mainSide().show) mainSide().show();
 }
 

@@ -1,5 +1,6 @@
 #include "velistrom/startup/FrmChoixLng.h"
 
+#include "platform/Hold.h"
 #include "platform/forms/App.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -142,6 +145,40 @@ TEST_F(StartForm, TheChoiceSetsQtsOwnTextsAtOnce) {
   frmChoixLng().Show();
   EXPECT_EQ(splashShown, 2);
   EXPECT_EQ(qtCancel(), "Annuler");
+}
+
+// A quit signal during the language choice chooses nothing for the user: a
+// click the program sees after the signal (before its loop has taken it)
+// writes nothing, and a hand-over due after it loads and shows nothing. Either
+// way the start form goes at once.
+TEST_F(StartForm, AQuitDuringTheChoiceWritesAndShowsNothingMore) {
+  vb::installSessionEndHandlers();
+  vb::setSteppedClock(QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+  struct Case {
+    const char* name;
+    bool clickBefore;        // the flag clicked before the signal, not after it
+    QByteArray spokenAfter;  // empty: no file
+  };
+  const Case cases[] = {
+      {"a click after the signal", false, ""},
+      {"the hand-over after the signal", true, "ConstPRJF\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::testing::resetSessionEnd();
+    QFile::remove(spoken());
+    splashShown = 0;
+    frmChoixLng().Show();
+    ASSERT_TRUE(frmChoixLng.existing());
+    if (c.clickBefore) click(frmChoixLng->Image1);
+    std::raise(SIGTERM);
+    if (!c.clickBefore) click(frmChoixLng->Image1);
+    vb::stepClock(500);  // the hand-over's time comes before the loop takes the signal
+    EXPECT_EQ(splashShown, 0);
+    EXPECT_FALSE(frmChoixLng.existing());
+    EXPECT_EQ(QFile::exists(spoken()) ? readFile(spoken()) : QByteArray(), c.spokenAfter);
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::sessionEndAsked().load(); }, 3000));
+  }
 }
 
 TEST_F(StartForm, AKnownLanguageLoadsAtOnceWithoutAWindow) {

@@ -16,9 +16,15 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 // Xlib last: its macros clash with Qt.
@@ -54,6 +60,16 @@ class MainWindowOf {
       if (titled && !p.isEmpty() && qint64(p.first()) == pid) return w;
     }
     return 0;
+  }
+  // Whether any window of pid is on the screen (the start's banner, flags,
+  // main window, tip or a box alike).
+  bool showsAny(qint64 pid) const {
+    XSync(d_, False);
+    for (Window w : windows(DefaultRootWindow(d_), "_NET_CLIENT_LIST")) {
+      const QList<Window> p = windows(w, "_NET_WM_PID");
+      if (!p.isEmpty() && qint64(p.first()) == pid && viewable(w)) return true;
+    }
+    return false;
   }
   bool viewable(Window w) const {
     XWindowAttributes wa{};
@@ -122,6 +138,41 @@ class SelectionHolder {
   Atom selection_ = 0;
 };
 
+// A port of 127.0.0.1 that takes connections and never says a word, as a tips
+// server that hangs.
+class SilentPort {
+ public:
+  SilentPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      return;
+    port_ = ntohs(a.sin_port);
+  }
+  ~SilentPort() {
+    for (int fd : held_) ::close(fd);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int port() const { return port_; }
+  // The next connection, kept open and unanswered; false when none came in ms.
+  bool take(int ms) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, ms) != 1) return false;
+    const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (c >= 0) held_.push_back(c);
+    return c >= 0;
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::vector<int> held_;
+};
+
 // The same account for every start: one home, one data folder.
 class Account {
  public:
@@ -132,6 +183,7 @@ class Account {
     if (spoken.open(QIODevice::WriteOnly)) spoken.write("ConstPRJA\r\n");
   }
   QString data() const { return dir_.filePath("data"); }
+  QString boxes() const { return dir_.filePath("boxes.log"); }
 
   // extra: variables set for this start only.
   void start(QProcess& p, const QString& display, const QList<std::pair<QString, QString>>& extra = {}) const {
@@ -141,7 +193,7 @@ class Account {
     env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
     env.insert("DISPLAY", display);
     env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("VELISTROM_MSGBOX_LOG", dir_.filePath("boxes.log"));
+    env.insert("VELISTROM_MSGBOX_LOG", boxes());
     env.remove("VELISTROM_TIPS_FTP");
     // The plug-ins beside the program, as installed.
     env.remove("VELISTROM_SOUND_PLUGIN");
@@ -352,6 +404,42 @@ TEST_F(StartedProgramX11, WithATipsServerTheStartDownloadsTheTipsThroughItsFtpPl
   QFile maps(QStringLiteral("/proc/%1/maps").arg(p.processId()));
   ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
   EXPECT_TRUE(maps.readAll().contains("velistrom_ftp.so"));
+}
+
+// A quit signal while the start waits on a tips server that takes the
+// connection and never answers: the download is given up, nothing more of the
+// start shows, and the program ends at once with status 0.
+TEST_F(StartedProgramX11, AQuitSignalDuringTheTipsDownloadEndsTheStartAtOnce) {
+  const QString password = QString::fromLatin1(CodeLigne("secret")->toHex());
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    SilentPort silent;
+    ASSERT_GT(silent.port(), 0);
+    Started p;
+    QElapsedTimer start;
+    start.start();
+    account.start(p, display, {{"VELISTROM_TIPS_FTP", "ftp://127.0.0.1:" + QString::number(silent.port())},
+                               {"VELISTROM_TIPS_FTP_PASSWORD", password}});
+    ASSERT_TRUE(silent.take(kLong)) << "the start never reached the download";
+    // 1 s into the start, and the download under way (it waits 4 s for a greeting).
+    ASSERT_TRUE(testsupport::waitFor([&] { return start.elapsed() >= 1000; }));
+    ASSERT_EQ(p.state(), QProcess::Running);
+    ASSERT_FALSE(desk.showsAny(p.processId())) << "something showed before the signal";
+    ::kill(pid_t(p.processId()), sig);
+    QElapsedTimer since;
+    since.start();
+    bool shown = false;
+    const bool ended = testsupport::waitFor([&] {
+      shown = shown || desk.showsAny(p.processId());
+      return p.state() == QProcess::NotRunning;
+    }, kLong);
+    ASSERT_TRUE(ended) << "still running " << since.elapsed() << " ms after the signal";
+    EXPECT_LT(since.elapsed(), 6000);
+    EXPECT_FALSE(shown) << "a window of the start showed after the signal";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(account.boxes())) << "a box came";
+  }
 }
 
 TEST_F(StartedProgramX11, EachDisplayRunsItsOwnProgram) {
