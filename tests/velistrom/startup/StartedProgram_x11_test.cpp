@@ -4,6 +4,7 @@
 #include "common/VarConst.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/PrivateDisplay.h"
+#include "tests/support/SilentPort.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/Wait.h"
 #include "tests/support/XTestKeys.h"
@@ -17,14 +18,10 @@
 #include <QTemporaryDir>
 
 #include <csignal>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 // Xlib last: its macros clash with Qt.
@@ -136,41 +133,6 @@ class SelectionHolder {
   Display* d_;
   Window w_ = 0;
   Atom selection_ = 0;
-};
-
-// A port of 127.0.0.1 that takes connections and never says a word, as a tips
-// server that hangs.
-class SilentPort {
- public:
-  SilentPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd_, 8) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-      return;
-    port_ = ntohs(a.sin_port);
-  }
-  ~SilentPort() {
-    for (int fd : held_) ::close(fd);
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int port() const { return port_; }
-  // The next connection, kept open and unanswered; false when none came in ms.
-  bool take(int ms) {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, ms) != 1) return false;
-    const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (c >= 0) held_.push_back(c);
-    return c >= 0;
-  }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-  std::vector<int> held_;
 };
 
 // The same account for every start: one home, one data folder.
@@ -413,7 +375,7 @@ TEST_F(StartedProgramX11, AQuitSignalDuringTheTipsDownloadEndsTheStartAtOnce) {
   const QString password = QString::fromLatin1(CodeLigne("secret")->toHex());
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
-    SilentPort silent;
+    testsupport::SilentPort silent;
     ASSERT_GT(silent.port(), 0);
     Started p;
     QElapsedTimer start;
