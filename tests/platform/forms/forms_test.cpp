@@ -2,6 +2,7 @@
 #include "TestForms.h"
 #include "platform/Hold.h"
 #include "platform/forms/App.h"
+#include "platform/forms/Runtime.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Wait.h"
 
@@ -321,6 +322,13 @@ TEST_F(Forms, ASessionEndTakenBeforeTheLoopRunsAsItStarts) {
   EXPECT_EQ(vb::RunProgram(), 0);
   EXPECT_TRUE(log().contains("FormA.QueryUnload2"));
   EXPECT_FALSE(frmA.isLoaded());
+  // The end leaves no exit pending that would make every later loop return at once.
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+  tick.start(10);
+  vb::Wait(0.2);
+  EXPECT_GT(ticks, 0) << "a wait after the end returned at once";
 }
 
 // The child side of the next test: a companion's UI thread that waits in a
