@@ -116,8 +116,7 @@ void FrmChoixLng::Image1_Click() { Choisir("ConstPRJF", Image1, Image2); }
 void FrmChoixLng::Image2_Click() { Choisir("ConstPRJA", Image2, Image1); }
 
 void FrmChoixLng::TimSuite_Timer() {
-  if (FinDemandee()) return;
-  ChargtConstEouF();
+  ChargtConstEouF();  // loads, but shows nothing once a quit came
   TimSuite.setEnabled(false);
   vb::Unload(*this);
 }
