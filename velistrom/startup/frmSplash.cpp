@@ -72,13 +72,9 @@ FrmSplash::FrmSplash()
 
 void FrmSplash::Form_Load() {
   PrepDossiers();  // gDossSys, gDossAppli, the folder made when missing
+  // Given up for a quit: the DoEvents below takes it and the session end
+  // unloads the banner, whose closing then shows no main window.
   ChargtTips();
-  // A quit during the download (which gave up for it) ends the start here:
-  // no banner, and its closing shows no main window.
-  if (vb::sessionEndComing()) {
-    vb::Unload(*this);
-    return;
-  }
 
   Etape([this] { Timstart.setEnabled(true); });
   Etape([] { vb::DoEvents(); });
