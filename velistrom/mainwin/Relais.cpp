@@ -6,11 +6,7 @@
 namespace mainwin {
 
 void BrancherRelais() {
-  // A quit that came while the window loaded leaves it unshown.
-  startup::setMainSide({[] {
-                          FrmMain& main = frmMain();
-                          if (!vb::sessionEndComing()) main.Show();
-                        },
+  startup::setMainSide({[] { frmMain().Show(); },
                         []() -> std::optional<vb::Color> {
                           if (FrmMain* main = frmMain.existing()) return main->BackColor();
                           return std::nullopt;

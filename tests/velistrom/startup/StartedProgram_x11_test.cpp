@@ -370,7 +370,8 @@ TEST_F(StartedProgramX11, WithATipsServerTheStartDownloadsTheTipsThroughItsFtpPl
 
 // A quit signal while the start waits on a tips server that takes the
 // connection and never answers: the download is given up, nothing more of the
-// start shows, and the program ends at once with status 0.
+// start shows or loads (no main window, no tip, no settings file made), and the
+// program ends at once with status 0.
 TEST_F(StartedProgramX11, AQuitSignalDuringTheTipsDownloadEndsTheStartAtOnce) {
   const QString password = QString::fromLatin1(CodeLigne("secret")->toHex());
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
@@ -401,6 +402,7 @@ TEST_F(StartedProgramX11, AQuitSignalDuringTheTipsDownloadEndsTheStartAtOnce) {
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(account.boxes())) << "a box came";
+    EXPECT_FALSE(QFile::exists(account.data() + "/Velistrom/params.txt")) << "the main window loaded";
   }
 }
 
