@@ -2,7 +2,6 @@
 #include "TestForms.h"
 #include "platform/Hold.h"
 #include "platform/forms/App.h"
-#include "platform/forms/Runtime.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Wait.h"
 
@@ -10,6 +9,7 @@
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -322,13 +322,11 @@ TEST_F(Forms, ASessionEndTakenBeforeTheLoopRunsAsItStarts) {
   EXPECT_EQ(vb::RunProgram(), 0);
   EXPECT_TRUE(log().contains("FormA.QueryUnload2"));
   EXPECT_FALSE(frmA.isLoaded());
-  // The end leaves no exit pending that would make every later loop return at once.
-  int ticks = 0;
-  QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
-  tick.start(10);
-  vb::Wait(0.2);
-  EXPECT_GT(ticks, 0) << "a wait after the end returned at once";
+  // The end leaves no exit pending that would make every later loop (a Wait, a
+  // modal box) return at once: this one runs until its timer quits it.
+  QEventLoop later;
+  QTimer::singleShot(10, &later, [&later] { later.exit(7); });
+  EXPECT_EQ(later.exec(), 7) << "a loop after the end returned at once";
 }
 
 // The child side of the next test: a companion's UI thread that waits in a
