@@ -1000,7 +1000,7 @@ std::atomic<int> g_untakenSignal{0};  // a quit signal the UI thread has not tak
 void sessionEnds(bool quitLoop) {
   platform::askSessionEnd();
   if (platform::afterHold([quitLoop] { sessionEnds(quitLoop); })) return;
-  // Nobody is there to answer a box: each gives its No or Cancel, so a
+  // Nobody is there to answer a box: each closes unanswered (Cancel), so a
   // question of the start (reset the settings?) changes nothing.
   closeOpenDialogs();
   EndSession();

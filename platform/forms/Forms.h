@@ -403,7 +403,7 @@ void resetFormsForTests();
 // first however long that takes; a companion ends when its UI thread waits in
 // a call and does not take the signal at once. Every box and dialog open when
 // the session end comes is closed first and answers as cancelled (MsgBox.h:
-// sessionEndAnswer).
+// closedBoxAnswer).
 void EndSession();
 enum class QuitSignals { WaitForTheUiThread, EndWhenTheUiThreadWaits };
 void installSessionEndHandlers(QuitSignals quit = QuitSignals::WaitForTheUiThread);

@@ -186,7 +186,7 @@ class QtDialogService : public DialogService {
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& [b, code] : set)
       if (b == clicked) return code;
-    return (buttons & 7) == vbOKOnly ? vbOK : vbCancel;  // closed with Esc
+    return closedBoxAnswer(buttons);  // closed with Esc, or by the session end
   }
 
   std::optional<QString> inputBox(const QString& prompt, const QString& title,
@@ -269,14 +269,7 @@ int defaultAnswer(int buttons) {
   return answers[set < 6 ? set : 0][def < 3 ? def : 0];
 }
 
-int sessionEndAnswer(int buttons) {
-  switch (buttons & 7) {
-    case vbOKOnly: return vbOK;
-    case vbAbortRetryIgnore: return vbAbort;
-    case vbYesNo: return vbNo;
-    default: return vbCancel;
-  }
-}
+int closedBoxAnswer(int buttons) { return (buttons & 7) == vbOKOnly ? vbOK : vbCancel; }
 
 void closeOpenDialogs() {
   QList<QPointer<QDialog>> open;
@@ -326,7 +319,7 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
   const bool endedBefore = platform::sessionEndAsked();
   const int answer = dialogService().msgBox(prompt, buttons, resolvedTitle(title));
   // The session end came while the box was open: nobody gave that answer.
-  return !endedBefore && platform::sessionEndAsked() ? sessionEndAnswer(buttons) : answer;
+  return !endedBefore && platform::sessionEndAsked() ? closedBoxAnswer(buttons) : answer;
 }
 
 std::optional<QString> InputBoxEx(const QString& prompt, const QString& title,

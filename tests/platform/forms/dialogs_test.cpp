@@ -257,17 +257,17 @@ void quitWhenShown(bool* rescued, void (*rescue)(D*)) {
 }
 
 // A quit signal while a real box is open: nobody is there to answer it, so it
-// closes at once with its No or Cancel (OK when it has nothing else), never
-// the Yes that a question such as "reset the settings?" would act on.
-TEST(Dialogs, ABoxOpenWhenTheSessionEndsClosesWithItsNoOrCancel) {
+// closes at once unanswered, Cancel (OK when it has nothing else), never the
+// Yes or No that a question such as "reset the settings?" would act on.
+TEST(Dialogs, ABoxOpenWhenTheSessionEndsClosesUnanswered) {
   vb::installSessionEndHandlers();
   testsupport::RealBoxes real;
   const struct {
     int buttons;
     int answer;
-  } cases[] = {{vb::vbYesNo, vb::vbNo},          {vb::vbYesNoCancel, vb::vbCancel},
-               {vb::vbOKCancel, vb::vbCancel},   {vb::vbRetryCancel, vb::vbCancel},
-               {vb::vbAbortRetryIgnore, vb::vbAbort}, {vb::vbOKOnly, vb::vbOK}};
+  } cases[] = {{vb::vbYesNo, vb::vbCancel},    {vb::vbYesNoCancel, vb::vbCancel},
+               {vb::vbOKCancel, vb::vbCancel},    {vb::vbRetryCancel, vb::vbCancel},
+               {vb::vbAbortRetryIgnore, vb::vbCancel}, {vb::vbOKOnly, vb::vbOK}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.buttons);
     platform::testing::resetSessionEnd();

@@ -43,7 +43,7 @@ class YesAsTheSessionEnds : public vb::DialogService {
   QStringList prompts;
 };
 
-// Nobody answered: the answer is No, nothing is reset, the start ends.
+// Nobody answered: the question counts as No, nothing is reset, the start ends.
 TEST(SettingsQuestion, AQuitWhileItIsOpenCountsAsNoAndResetsNothing) {
   vb::installSessionEndHandlers();
   ASSERT_TRUE(PrepDossiers());
