@@ -6,7 +6,6 @@
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Wait.h"
-#include "velistrom/core/GlobDossiers.h"
 #include "velistrom/core/Params.h"
 #include "velistrom/startup/Splash.h"
 
