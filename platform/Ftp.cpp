@@ -48,6 +48,7 @@ long ftpErrorFromCurl(int curlCode) {
       {CURLE_FTP_CANT_GET_HOST, kErrCannotConnect},
       {CURLE_FILESIZE_EXCEEDED, kErrFileTooLarge},
       {CURLE_WRITE_ERROR, kErrAccessDenied},
+      {CURLE_ABORTED_BY_CALLBACK, kErrOperationCancelled},
   };
   for (const Row& r : table)
     if (r.curl == curlCode) return r.error;
@@ -113,6 +114,7 @@ bool FtpClient::perform(const QString& path, QIODevice* out, qint64 cap) {
   t.timeouts = timeouts_;
   t.out = out;
   t.cap = cap;
+  t.giveUp = giveUp_;
   const FtpTransferResult r = session_->perform(t);
   if (r.curlCode == CURLE_OK) {
     lastError_ = kFtpOk;

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -33,6 +34,7 @@ enum FtpError : long {
   kErrBadScheme = 12006,
   kErrNameNotResolved = 12007,
   kErrLoginFailure = 12015,
+  kErrOperationCancelled = 12017,  // given up (setGiveUp)
   kErrCannotConnect = 12029,
   kErrConnectionAborted = 12030,
 };
@@ -57,6 +59,9 @@ class FtpClient {
 
   void setTimeouts(FtpTimeouts t) { timeouts_ = t; }
   FtpTimeouts timeouts() const { return timeouts_; }
+  // Asked about once a second while a step waits: true gives the step up at
+  // once (kErrOperationCancelled), whatever the timeouts.
+  void setGiveUp(std::function<bool()> giveUp) { giveUp_ = std::move(giveUp); }
 
   // Opens the session.
   bool open();
@@ -86,6 +91,7 @@ class FtpClient {
   std::unique_ptr<FtpSession> session_;  // none when the plug-in is missing
   QString unavailable_;                  // why there is none
   FtpTimeouts timeouts_;
+  std::function<bool()> giveUp_;
   bool connected_ = false;
   QString host_, user_;
   QByteArray password_;

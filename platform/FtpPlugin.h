@@ -17,6 +17,7 @@ struct FtpTransfer {
   FtpTimeouts timeouts;
   QIODevice* out = nullptr;  // the download's target; none: no transfer, only the walk
   qint64 cap = 0;            // the most bytes written to out
+  std::function<bool()> giveUp;  // true: stop now (CURLE_ABORTED_BY_CALLBACK)
 };
 
 struct FtpTransferResult {
@@ -42,5 +43,5 @@ class FtpPlugin {
 
 }  // namespace platform
 
-#define VELISTROM_FTP_PLUGIN_IID "org.velistrom.FtpPlugin/1"
+#define VELISTROM_FTP_PLUGIN_IID "org.velistrom.FtpPlugin/2"
 Q_DECLARE_INTERFACE(platform::FtpPlugin, VELISTROM_FTP_PLUGIN_IID)

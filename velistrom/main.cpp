@@ -22,11 +22,12 @@ int main(int argc, char** argv) {
   // The web pages' engine takes some settings only before the application exists.
   platform::prepareWebViewProcess();
   vb::Application app(argc, argv);
+  // Log-out, shutdown, SIGTERM, SIGHUP and SIGINT end the run through the session-end
+  // path, from here on: one taken during the start ends it at its next step. A lost
+  // X display ends it at once with a line on standard error.
+  vb::installSessionEndHandlers();
   QApplication::setApplicationName("Velistrom");
   vb::useDefaultFont();
-  // Log-out, shutdown, SIGTERM, SIGHUP and SIGINT end the run through the session-end
-  // path; a lost X display ends it at once with a line on standard error.
-  vb::installSessionEndHandlers();
   platform::onAskedForward([] {
     if (frmMain.isLoaded()) frmMain().RevenirDevant();
   });

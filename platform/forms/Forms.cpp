@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStyleHints>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -52,6 +53,9 @@ std::vector<DefaultInstanceBase*>& instanceList() {
 }
 
 Form* g_lastActive = nullptr;
+// An activation came during a hold: the form active once it is over gets its
+// Activate then (one is queued, whatever the number that came).
+bool g_activationAfterHold = false;
 bool g_running = false;
 bool g_ended = false;
 std::function<void(Menu&)> g_popupHook;
@@ -80,7 +84,10 @@ void raiseWindow(QWidget* w) {
 class EndCheck : public QObject {
  public:
   ~EndCheck() override {
-    if (loadedList().empty() && g_running) QCoreApplication::exit(0);
+    // Deleted as the loop winds up (a session end left it): no loop is left to
+    // quit, and an exit now would make every later loop return at once.
+    if (loadedList().empty() && g_running && QThread::currentThread()->loopLevel() > 0)
+      QCoreApplication::exit(0);
   }
 };
 
@@ -505,10 +512,9 @@ void Form::onActivated() {
   // During a hold the window system has its say at once, the handlers theirs
   // afterwards, once, for the form active then.
   if (platform::holding()) {
-    static bool waits = false;
-    if (!waits)
-      waits = platform::afterHold([] {
-        waits = false;
+    if (!g_activationAfterHold)
+      g_activationAfterHold = platform::afterHold([] {
+        g_activationAfterHold = false;
         if (auto* w = dynamic_cast<Widget*>(QApplication::activeWindow())) w->form_->onActivated();
       });
     return;
@@ -877,6 +883,10 @@ void DefaultInstanceBase::destroyNow() {
 
 // ---------------------------------------------------------------- program
 
+namespace {
+void sessionEnds(bool quitLoop);
+}  // namespace
+
 namespace detail {
 
 QtScaleRequest::QtScaleRequest() {
@@ -932,10 +942,12 @@ void reportUntrappedError(const std::exception* error) {
 }
 
 int RunProgram() {
-  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    app->setQuitOnLastWindowClosed(false);
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (app) app->setQuitOnLastWindowClosed(false);
   if (loadedList().empty() || g_ended) return 0;
   g_running = true;
+  // Asked during the start, before there was a loop to leave: kept until now.
+  if (platform::sessionEndAsked() && app) QTimer::singleShot(0, app, [] { sessionEnds(true); });
   const int rc = QCoreApplication::exec();
   g_running = false;
   return rc;
@@ -964,6 +976,7 @@ void EndForms() {
 void resetFormsForTests() {
   EndForms();
   platform::testing::resetSessionEnd();
+  g_activationAfterHold = false;
   g_ended = false;
   g_running = false;
   g_popupHook = nullptr;
@@ -987,6 +1000,9 @@ std::atomic<int> g_untakenSignal{0};  // a quit signal the UI thread has not tak
 void sessionEnds(bool quitLoop) {
   platform::askSessionEnd();
   if (platform::afterHold([quitLoop] { sessionEnds(quitLoop); })) return;
+  // Nobody is there to answer a box: each closes unanswered (Cancel), so a
+  // question of the start (reset the settings?) changes nothing.
+  closeOpenDialogs();
   EndSession();
   if (quitLoop && g_running) QCoreApplication::exit(0);
 }
@@ -1071,6 +1087,8 @@ void installSessionEndHandlers(QuitSignals quit) {
   sigaction(SIGINT, &sa, nullptr);  // Ctrl+C in the starting terminal
   if (quit == QuitSignals::EndWhenTheUiThreadWaits) watchQuitSignals();
 }
+
+bool sessionEndComing() { return platform::sessionEndAsked() || g_untakenSignal.load() != 0; }
 
 void setPopupMenuHook(std::function<void(Menu&)> hook) { g_popupHook = std::move(hook); }
 std::function<void(Menu&)>& popupMenuHook_() { return g_popupHook; }

@@ -385,7 +385,8 @@ class Application : private detail::QtScaleRequest, public QApplication {
 void reportUntrappedError(const std::exception* error);
 
 // Runs the program: returns when no form is loaded any more (or after End).
-// Closing the last window does not end it: only the last Unload does.
+// Closing the last window does not end it: only the last Unload does. A session
+// end asked before the loop ran (during the start) runs as the loop starts.
 int RunProgram();
 // The End statement: ends the program at once, no more Unload events; forms
 // are destroyed by EndForms.
@@ -400,10 +401,16 @@ void resetFormsForTests();
 // installSessionEndHandlers, which wait for the end of a hold (platform/Hold.h).
 // A quit signal waits for the UI thread, so that Velistrom saves its session
 // first however long that takes; a companion ends when its UI thread waits in
-// a call and does not take the signal at once.
+// a call and does not take the signal at once. Every box and dialog open when
+// the session end comes is closed first and answers as cancelled (MsgBox.h:
+// closedBoxAnswer).
 void EndSession();
 enum class QuitSignals { WaitForTheUiThread, EndWhenTheUiThreadWaits };
 void installSessionEndHandlers(QuitSignals quit = QuitSignals::WaitForTheUiThread);
+// A session end has been asked (platform::sessionEndAsked), or a quit signal has
+// come that the UI thread has not taken yet (it may wait in a download). The
+// start stops at its next step for it. Any thread may ask.
+bool sessionEndComing();
 // The forms' default face: 8-point sans serif with Arial's metrics, the size
 // the twips of every caption were laid out for.
 void useDefaultFont();

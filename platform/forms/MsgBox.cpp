@@ -1,11 +1,13 @@
 #include "platform/forms/MsgBox.h"
 
+#include "platform/Hold.h"
 #include "platform/forms/App.h"
 #include "platform/forms/CommonDialog.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -184,7 +186,7 @@ class QtDialogService : public DialogService {
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& [b, code] : set)
       if (b == clicked) return code;
-    return (buttons & 7) == vbOKOnly ? vbOK : vbCancel;  // closed with Esc
+    return closedBoxAnswer(buttons);  // closed with Esc, or by the session end
   }
 
   std::optional<QString> inputBox(const QString& prompt, const QString& title,
@@ -267,6 +269,16 @@ int defaultAnswer(int buttons) {
   return answers[set < 6 ? set : 0][def < 3 ? def : 0];
 }
 
+int closedBoxAnswer(int buttons) { return (buttons & 7) == vbOKOnly ? vbOK : vbCancel; }
+
+void closeOpenDialogs() {
+  QList<QPointer<QDialog>> open;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal()) open << d;
+  for (const QPointer<QDialog>& d : open)
+    if (d) d->reject();
+}
+
 QString iconName(int buttons) {
   switch (buttons & 0x70) {
     case vbCritical: return "critical";
@@ -304,12 +316,18 @@ QString resolvedTitle(const QString& title) { return title.isEmpty() ? App.Title
 }  // namespace
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
-  return dialogService().msgBox(prompt, buttons, resolvedTitle(title));
+  const bool endedBefore = platform::sessionEndAsked();
+  const int answer = dialogService().msgBox(prompt, buttons, resolvedTitle(title));
+  // The session end came while the box was open: nobody gave that answer.
+  return !endedBefore && platform::sessionEndAsked() ? closedBoxAnswer(buttons) : answer;
 }
 
 std::optional<QString> InputBoxEx(const QString& prompt, const QString& title,
                                   const QString& defaultText) {
-  return dialogService().inputBox(prompt, resolvedTitle(title), defaultText);
+  const bool endedBefore = platform::sessionEndAsked();
+  std::optional<QString> answer = dialogService().inputBox(prompt, resolvedTitle(title), defaultText);
+  if (!endedBefore && platform::sessionEndAsked()) return std::nullopt;
+  return answer;
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {

@@ -30,6 +30,13 @@ std::optional<QString> InputBoxEx(const QString& prompt, const QString& title = 
 
 // The answer a box gets when nobody can answer it: its default button.
 int defaultAnswer(int buttons);
+// The answer of a box closed with no button pressed: Cancel, or OK when OK is
+// its only button. A box open when the session end comes gets it (InputBoxEx a
+// cancel) whatever the service said: nobody answered, so a question then never
+// does what a Yes or a No would (reset the settings, throw captures away).
+int closedBoxAnswer(int buttons);
+// Closes every modal box and dialog open, as cancelled (the session end).
+void closeOpenDialogs();
 // "critical", "question", "exclamation", "information" or "none".
 QString iconName(int buttons);
 

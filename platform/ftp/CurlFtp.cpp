@@ -45,6 +45,11 @@ class CurlSession : public platform::FtpSession {
     curl_easy_setopt(e, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlSession::onWrite);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+    // Called about once a second even while nothing comes, so a give-up is
+    // seen while a silent server keeps the step waiting.
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &CurlSession::onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
     if (!t.out) {
       curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else {
@@ -54,11 +59,13 @@ class CurlSession : public platform::FtpSession {
     pending_.clear();
     quitting_ = false;
     out_ = t.out;
+    giveUp_ = &t.giveUp;
     written_ = 0;
     cap_ = t.cap;
     result_ = {};
     result_.curlCode = curl_easy_perform(e);
     out_ = nullptr;
+    giveUp_ = nullptr;
     return result_;
   }
 
@@ -80,6 +87,11 @@ class CurlSession : public platform::FtpSession {
       c->pending_.clear();
     }
     return 0;
+  }
+
+  static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* giveUp = static_cast<CurlSession*>(self)->giveUp_;
+    return giveUp && *giveUp && (*giveUp)() ? 1 : 0;
   }
 
   static size_t onWrite(char* data, size_t size, size_t count, void* self) {
@@ -105,6 +117,7 @@ class CurlSession : public platform::FtpSession {
   bool quitting_ = false;
   // Download target of the running transfer.
   QIODevice* out_ = nullptr;
+  const std::function<bool()>* giveUp_ = nullptr;
   qint64 written_ = 0;
   qint64 cap_ = 0;
   platform::FtpTransferResult result_;

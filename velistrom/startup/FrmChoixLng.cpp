@@ -66,7 +66,16 @@ FrmChoixLng::FrmChoixLng()
   TimSuite.onTimer = [this] { TimSuite_Timer(); };
 }
 
+// A quit asked (or a quit signal come) ends the start where it is: no flags,
+// no choice written, no texts loaded, nothing shown.
+bool FrmChoixLng::FinDemandee() {
+  if (!vb::sessionEndComing()) return false;
+  vb::Unload(*this);
+  return true;
+}
+
 void FrmChoixLng::Form_Load() {
+  if (FinDemandee()) return;
   CoulTransp(widget(), kCleTransparente, 0);
   gDossLng = platform::appDataFolder() + "/Velistrom";
 
@@ -85,6 +94,8 @@ void FrmChoixLng::Form_Load() {
 void FrmChoixLng::ChargtConstEouF() { startup::ChargerPuisSplash(gDossLng, startup::DossierLangues()); }
 
 void FrmChoixLng::Choisir(const char* code, vb::Image& clicked, vb::Image& other) {
+  // A click that comes after the quit is no choice.
+  if (FinDemandee()) return;
   clicked.setBorderStyle(1);
   other.setBorderStyle(0);
   vb::useQtTexts(lang::qtLanguage(code));  // the boxes speak it from now on
@@ -105,7 +116,7 @@ void FrmChoixLng::Image1_Click() { Choisir("ConstPRJF", Image1, Image2); }
 void FrmChoixLng::Image2_Click() { Choisir("ConstPRJA", Image2, Image1); }
 
 void FrmChoixLng::TimSuite_Timer() {
-  ChargtConstEouF();
+  ChargtConstEouF();  // loads, but shows nothing once a quit came
   TimSuite.setEnabled(false);
   vb::Unload(*this);
 }

@@ -28,6 +28,7 @@ class FrmChoixLng : public vb::Form {
 
  private:
   void Choisir(const char* code, vb::Image& clicked, vb::Image& other);
+  bool FinDemandee();
 };
 
 inline vb::DefaultInstance<FrmChoixLng> frmChoixLng;

@@ -1,6 +1,7 @@
 #include "velistrom/startup/LangLoader.h"
 
 #include "platform/forms/App.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
 #include "velistrom/core/GlobTextes.h"
 
@@ -66,6 +67,8 @@ void setDossierLangues(const QString& folder) { langFolderOverride() = folder; }
 void setSplashHook(std::function<void()> showSplash) { splashHook() = std::move(showSplash); }
 
 void AfficherSplash() {
+  // A quit came while the texts loaded: the start shows nothing more.
+  if (vb::sessionEndComing()) return;
   if (splashHook()) splashHook()();
 }
 

@@ -31,7 +31,8 @@ QString DossierLangues();
 void setDossierLangues(const QString& folder);
 
 // What the loader does last: show the splash window. Until the splash plugs itself
-// in here nothing is shown, and with no window left the run ends.
+// in here nothing is shown, and with no window left the run ends. Nothing is
+// shown either once a session end is coming (vb::sessionEndComing).
 void setSplashHook(std::function<void()> showSplash);
 void AfficherSplash();
 

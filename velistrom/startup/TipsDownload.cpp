@@ -70,8 +70,10 @@ void ChargtTips(const QString& dataFolder, QStringList& tips,
   // file, and a copy left by an earlier start is not read either.
   if (!server) return;
   const QString local = dataFolder + "/" + kFileName;
+  const auto givenUp = [&options] { return options.giveUp && options.giveUp(); };
   platform::FtpClient inet;
   inet.setTimeouts(options.timeouts);
+  inet.setGiveUp(options.giveUp);
   if (!inet.open()) ErreurInet(inet, inet.lastError(), "InternetOpen", options.msgBox);
   QByteArray password = DecodLigne(server->scrambledPassword).value_or(QByteArray());
   const bool connected = inet.connect(server->host, server->port, kUser, password);
@@ -79,10 +81,15 @@ void ChargtTips(const QString& dataFolder, QStringList& tips,
   // No connection (no network, server unreachable, login refused): the tips
   // stay those of the language file.
   if (!connected) return;
-  if (!inet.setCurrentDirectory(kDirectory))
+  // Given up at any step (the program is going): no box, no local copy read.
+  if (!inet.setCurrentDirectory(kDirectory)) {
+    if (givenUp()) return;
     ErreurInet(inet, inet.lastError(), "rcd", options.msgBox);
-  if (!inet.getFile(kFileName, local, options.maxBytes))
+  }
+  if (!inet.getFile(kFileName, local, options.maxBytes)) {
+    if (givenUp()) return;
     ErreurInet(inet, inet.lastError(), "FtpGetFile", options.msgBox);
+  }
   inet.closeConnection();
   inet.closeSession();
   // Missing, unreadable, no regular file (a FIFO would hold the start for

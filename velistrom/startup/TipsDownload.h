@@ -9,6 +9,7 @@
 // connection. With no server configured (or a malformed one) nothing is fetched
 // and nothing is read, not even a copy left by an earlier start.
 #include "platform/Ftp.h"
+#include "platform/forms/Forms.h"
 #include "velistrom/helpers/modWinInet.h"
 
 #include <QByteArray>
@@ -33,13 +34,16 @@ struct TipsOptions {
   // the data folder, is not taken.
   qint64 maxBytes = 512 * 1024;
   MsgBoxFn msgBox = vb::MsgBox;
+  // Asked while the download waits: true ends it at once, with no box and no
+  // reading of the local copy (the program is going).
+  std::function<bool()> giveUp = vb::sessionEndComing;
 };
 
 // The steps of the download and of the reading, for the given data folder and
 // tips collection. No server, or a failed connection (server unreachable, login
 // refused), ends the routine silently, without reading the local copy; a refused
 // directory or a failed transfer is reported through ErreurInet and the local
-// copy, if any, is read.
+// copy, if any, is read. A give-up ends it silently too, at any step.
 void ChargtTips(const QString& dataFolder, QStringList& tips,
                 const std::optional<TipsServer>& server, const TipsOptions& options = {});
 // The start's own call: gDossAppli, gTips and the environment's server.

@@ -72,6 +72,8 @@ FrmSplash::FrmSplash()
 
 void FrmSplash::Form_Load() {
   PrepDossiers();  // gDossSys, gDossAppli, the folder made when missing
+  // Given up for a quit: the DoEvents below takes it and the session end
+  // unloads the banner, whose closing then shows no main window.
   ChargtTips();
 
   Etape([this] { Timstart.setEnabled(true); });
@@ -125,6 +127,7 @@ void BrancherSplash() {
 }
 
 void AfficherFenetrePrincipale() {
+  if (vb::sessionEndComing()) return;  // the start ends with the session
   if (mainSide().show) mainSide().show();
 }
 

@@ -44,7 +44,7 @@ namespace startup {
 void BrancherSplash();
 
 // What the banner's closing shows: the main window (modeless, no owner), through
-// the main side of Relais.h.
+// the main side of Relais.h; nothing once a session end is coming.
 void AfficherFenetrePrincipale();
 
 }  // namespace startup

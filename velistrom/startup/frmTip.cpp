@@ -90,7 +90,9 @@ void FrmTip::Form_Load() {
   if (const auto& colour = startup::mainSide().backColor)
     if (const auto c = colour()) setBackColor(*c);
 
-  if (!tips::AfficherAuDemarrage()) {
+  // Tips switched off, or a quit came while the main window loaded (the start
+  // shows nothing more): nothing is shown.
+  if (!tips::AfficherAuDemarrage() || vb::sessionEndComing()) {
     vb::Unload(*this);
     return;
   }

@@ -1,6 +1,7 @@
 // Message and input boxes, the scripted test service, the box log and the
 // common dialog.
 #include "TestForms.h"
+#include "platform/Hold.h"
 #include "platform/forms/App.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/MsgBox.h"
@@ -14,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,6 +27,8 @@
 #include <QTreeView>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -237,6 +241,47 @@ TEST(Dialogs, TheDefaultServiceShowsQtsOwnDialogs) {
   cd.ShowOpen();
   EXPECT_EQ(cd.FileName(), dir.path() + "/pick.bmp");
   vb::setDialogService(&dialogs());
+}
+
+// Raises a quit signal once a real dialog of kind D is up. One still open long
+// after is finished by `rescue`, so the run never hangs, and *rescued is set.
+template <class D>
+void quitWhenShown(bool* rescued, void (*rescue)(D*)) {
+  whenShown<D>([rescued, rescue](D* dialog) {
+    std::raise(SIGTERM);
+    QTimer::singleShot(10000, dialog, [rescued, rescue, dialog] {
+      *rescued = true;
+      rescue(dialog);
+    });
+  });
+}
+
+// A quit signal while a real box is open: nobody is there to answer it, so it
+// closes at once unanswered, Cancel (OK when it has nothing else), never the
+// Yes or No that a question such as "reset the settings?" would act on.
+TEST(Dialogs, ABoxOpenWhenTheSessionEndsClosesUnanswered) {
+  vb::installSessionEndHandlers();
+  testsupport::RealBoxes real;
+  const struct {
+    int buttons;
+    int answer;
+  } cases[] = {{vb::vbYesNo, vb::vbCancel},    {vb::vbYesNoCancel, vb::vbCancel},
+               {vb::vbOKCancel, vb::vbCancel},    {vb::vbRetryCancel, vb::vbCancel},
+               {vb::vbAbortRetryIgnore, vb::vbCancel}, {vb::vbOKOnly, vb::vbOK}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.buttons);
+    platform::testing::resetSessionEnd();
+    bool rescued = false;
+    quitWhenShown<QMessageBox>(&rescued, [](QMessageBox* box) { box->buttons().first()->click(); });
+    EXPECT_EQ(vb::MsgBox("Reset the settings?", c.buttons | vb::vbQuestion), c.answer);
+    EXPECT_FALSE(rescued) << "the box stayed open";
+  }
+
+  platform::testing::resetSessionEnd();
+  bool rescued = false;
+  quitWhenShown<QInputDialog>(&rescued, [](QInputDialog* box) { box->accept(); });
+  EXPECT_EQ(vb::InputBoxEx("Name", "T", "typed"), std::nullopt);
+  EXPECT_FALSE(rescued) << "the input box stayed open";
 }
 
 // The texts on a box's buttons, mnemonics left out, in the order shown.

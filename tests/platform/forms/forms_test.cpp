@@ -1,5 +1,6 @@
 // Forms: default instances and the old lifecycle.
 #include "TestForms.h"
+#include "platform/Hold.h"
 #include "platform/forms/App.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Wait.h"
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -306,6 +308,25 @@ TEST_F(Forms, SessionEndSignalsEndTheSessionWithModeTwo) {
     EXPECT_FALSE(frmA.isLoaded());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// A quit signal taken before the main loop runs (the start waits in a DoEvents)
+// and a form loaded after it by a step that went on: the session end is kept
+// and runs as the loop starts.
+TEST_F(Forms, ASessionEndTakenBeforeTheLoopRunsAsItStarts) {
+  vb::installSessionEndHandlers();
+  std::raise(SIGTERM);
+  ASSERT_TRUE(testsupport::waitFor([] { return platform::sessionEndAsked().load(); }, 3000));
+  frmA().Show();
+  SafetyNet net;
+  EXPECT_EQ(vb::RunProgram(), 0);
+  EXPECT_TRUE(log().contains("FormA.QueryUnload2"));
+  EXPECT_FALSE(frmA.isLoaded());
+  // The end leaves no exit pending that would make every later loop (a Wait, a
+  // modal box) return at once: this one runs until its timer quits it.
+  QEventLoop later;
+  QTimer::singleShot(10, &later, [&later] { later.exit(7); });
+  EXPECT_EQ(later.exec(), 7) << "a loop after the end returned at once";
 }
 
 // The child side of the next test: a companion's UI thread that waits in a

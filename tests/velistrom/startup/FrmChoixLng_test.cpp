@@ -1,5 +1,6 @@
 #include "velistrom/startup/FrmChoixLng.h"
 
+#include "platform/Hold.h"
 #include "platform/forms/App.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -142,6 +145,45 @@ TEST_F(StartForm, TheChoiceSetsQtsOwnTextsAtOnce) {
   frmChoixLng().Show();
   EXPECT_EQ(splashShown, 2);
   EXPECT_EQ(qtCancel(), "Annuler");
+}
+
+// A quit signal during the language choice chooses nothing for the user: the
+// flags do not show once it came, a click the program sees after it (before
+// its loop has taken it) writes nothing, and a hand-over due after it shows
+// nothing. Each time the start form goes at once.
+TEST_F(StartForm, AQuitDuringTheChoiceWritesAndShowsNothingMore) {
+  vb::installSessionEndHandlers();
+  vb::setSteppedClock(QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+  enum When { BeforeTheFlags, BeforeTheClick, BeforeTheHandOver };
+  struct Case {
+    const char* name;
+    When signal;
+    QByteArray spokenAfter;  // empty: no file
+  };
+  const Case cases[] = {
+      {"the signal before the flags show", BeforeTheFlags, ""},
+      {"a click after the signal", BeforeTheClick, ""},
+      {"the hand-over after the signal", BeforeTheHandOver, "ConstPRJF\r\n"},  // chosen before it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::testing::resetSessionEnd();
+    QFile::remove(spoken());
+    splashShown = 0;
+    if (c.signal == BeforeTheFlags) std::raise(SIGTERM);
+    frmChoixLng().Show();
+    if (c.signal != BeforeTheFlags) {
+      ASSERT_TRUE(frmChoixLng.existing() && frmChoixLng->Visible());
+      if (c.signal == BeforeTheHandOver) click(frmChoixLng->Image1);
+      std::raise(SIGTERM);
+      if (c.signal == BeforeTheClick) click(frmChoixLng->Image1);
+    }
+    vb::stepClock(500);  // the hand-over's time comes before the loop takes the signal
+    EXPECT_EQ(splashShown, 0);
+    EXPECT_FALSE(frmChoixLng.existing());
+    EXPECT_EQ(QFile::exists(spoken()) ? readFile(spoken()) : QByteArray(), c.spokenAfter);
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::sessionEndAsked().load(); }, 3000));
+  }
 }
 
 TEST_F(StartForm, AKnownLanguageLoadsAtOnceWithoutAWindow) {

@@ -4,6 +4,7 @@
 #include "common/VarConst.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/PrivateDisplay.h"
+#include "tests/support/SilentPort.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/Wait.h"
 #include "tests/support/XTestKeys.h"
@@ -15,6 +16,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,16 @@ class MainWindowOf {
       if (titled && !p.isEmpty() && qint64(p.first()) == pid) return w;
     }
     return 0;
+  }
+  // Whether any window of pid is on the screen (the start's banner, flags,
+  // main window, tip or a box alike).
+  bool showsAny(qint64 pid) const {
+    XSync(d_, False);
+    for (Window w : windows(DefaultRootWindow(d_), "_NET_CLIENT_LIST")) {
+      const QList<Window> p = windows(w, "_NET_WM_PID");
+      if (!p.isEmpty() && qint64(p.first()) == pid && viewable(w)) return true;
+    }
+    return false;
   }
   bool viewable(Window w) const {
     XWindowAttributes wa{};
@@ -132,6 +145,7 @@ class Account {
     if (spoken.open(QIODevice::WriteOnly)) spoken.write("ConstPRJA\r\n");
   }
   QString data() const { return dir_.filePath("data"); }
+  QString boxes() const { return dir_.filePath("boxes.log"); }
 
   // extra: variables set for this start only.
   void start(QProcess& p, const QString& display, const QList<std::pair<QString, QString>>& extra = {}) const {
@@ -141,7 +155,7 @@ class Account {
     env.insert("XDG_CONFIG_HOME", dir_.filePath("config"));
     env.insert("DISPLAY", display);
     env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("VELISTROM_MSGBOX_LOG", dir_.filePath("boxes.log"));
+    env.insert("VELISTROM_MSGBOX_LOG", boxes());
     env.remove("VELISTROM_TIPS_FTP");
     // The plug-ins beside the program, as installed.
     env.remove("VELISTROM_SOUND_PLUGIN");
@@ -352,6 +366,44 @@ TEST_F(StartedProgramX11, WithATipsServerTheStartDownloadsTheTipsThroughItsFtpPl
   QFile maps(QStringLiteral("/proc/%1/maps").arg(p.processId()));
   ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
   EXPECT_TRUE(maps.readAll().contains("velistrom_ftp.so"));
+}
+
+// A quit signal while the start waits on a tips server that takes the
+// connection and never answers: the download is given up, nothing more of the
+// start shows or loads (no main window, no tip, no settings file made), and the
+// program ends at once with status 0.
+TEST_F(StartedProgramX11, AQuitSignalDuringTheTipsDownloadEndsTheStartAtOnce) {
+  const QString password = QString::fromLatin1(CodeLigne("secret")->toHex());
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    testsupport::SilentPort silent;
+    ASSERT_GT(silent.port(), 0);
+    Started p;
+    QElapsedTimer start;
+    start.start();
+    account.start(p, display, {{"VELISTROM_TIPS_FTP", "ftp://127.0.0.1:" + QString::number(silent.port())},
+                               {"VELISTROM_TIPS_FTP_PASSWORD", password}});
+    ASSERT_TRUE(silent.take(kLong)) << "the start never reached the download";
+    // 1 s into the start, and the download under way (it waits 4 s for a greeting).
+    ASSERT_TRUE(testsupport::waitFor([&] { return start.elapsed() >= 1000; }));
+    ASSERT_EQ(p.state(), QProcess::Running);
+    ASSERT_FALSE(desk.showsAny(p.processId())) << "something showed before the signal";
+    ::kill(pid_t(p.processId()), sig);
+    QElapsedTimer since;
+    since.start();
+    bool shown = false;
+    const bool ended = testsupport::waitFor([&] {
+      shown = shown || desk.showsAny(p.processId());
+      return p.state() == QProcess::NotRunning;
+    }, kLong);
+    ASSERT_TRUE(ended) << "still running " << since.elapsed() << " ms after the signal";
+    EXPECT_LT(since.elapsed(), 6000);
+    EXPECT_FALSE(shown) << "a window of the start showed after the signal";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(account.boxes())) << "a box came";
+    EXPECT_FALSE(QFile::exists(account.data() + "/Velistrom/params.txt")) << "the main window loaded";
+  }
 }
 
 TEST_F(StartedProgramX11, EachDisplayRunsItsOwnProgram) {

@@ -1,10 +1,14 @@
 #include "velistrom/startup/TipsDownload.h"
 
 #include "common/VarConst.h"
+#include "platform/Hold.h"
+#include "platform/forms/Forms.h"
 #include "tests/support/Files.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SilentPort.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Wait.h"
 #include "velistrom/core/GlobTextes.h"
 #include "velistrom/startup/Splash.h"
 
@@ -12,6 +16,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 using testenv::FtpServer;
 using namespace std::chrono_literals;
@@ -205,6 +213,38 @@ TEST(ChargtTips, NoConnectionEndsSilentlyWithoutReadingTheLocalCopy) {
     EXPECT_EQ(d.tips, QStringList{"from the language file"});
     EXPECT_EQ(readFile(d.folder + "/FicTips.txt"), kOldCopy);
   }
+}
+
+// A quit signal while a server that never answers holds the download: it gives
+// up at once, long before its timeouts, with no box and without reading the
+// local copy (the program is going).
+TEST(ChargtTips, AQuitSignalGivesTheDownloadUpAtOnce) {
+  vb::installSessionEndHandlers();
+  testsupport::SilentPort silent;
+  ASSERT_GT(silent.port(), 0);
+  Download d;
+  write(d.folder + "/FicTips.txt", kOldCopy);
+  QElapsedTimer clock;
+  clock.start();
+  std::atomic<qint64> signalled{-1};
+  std::thread quit([&] {
+    if (!silent.take(30000)) return;
+    signalled = clock.elapsed();
+    ::kill(::getpid(), SIGTERM);
+  });
+  TipsOptions o;
+  o.timeouts = {30s, 30s};
+  o.msgBox = d.boxes.fn();
+  ChargtTips(d.folder, d.tips, TipsServer{"127.0.0.1", silent.port(), *CodeLigne("secret")}, o);
+  const qint64 ended = clock.elapsed();
+  quit.join();
+  ASSERT_GE(signalled, 0) << "the download never connected";
+  EXPECT_LT(ended - signalled, 6000);
+  EXPECT_TRUE(d.boxes.shown.isEmpty());
+  EXPECT_EQ(d.tips, QStringList{"from the language file"});
+  EXPECT_EQ(readFile(d.folder + "/FicTips.txt"), kOldCopy);
+  // Taken by the loop before the next test.
+  EXPECT_TRUE(testsupport::waitFor([] { return platform::sessionEndAsked().load(); }, 3000));
 }
 
 TEST(ChargtTips, TransferCutInTheMiddleKeepsTheOldCopy) {

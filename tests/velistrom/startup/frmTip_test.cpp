@@ -1,9 +1,11 @@
 // The tip of the day: the start-up setting, the draw, Next, OK and the box.
 #include "velistrom/startup/frmTip.h"
 
+#include "platform/Hold.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Runtime.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Wait.h"
 #include "velistrom/core/GlobTextes.h"
 
 #include <QFile>
@@ -12,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -71,6 +75,18 @@ TEST_F(TipTest, TheStoredSettingDecidesWhetherTheWindowComes) {
     EXPECT_EQ(stored().toString(), c.after) << c.name;
     frmTip.destroyNow();
   }
+}
+
+// A quit signal come while the main window loaded, not yet taken by the loop:
+// the tip does not show and its setting is left as it was.
+TEST_F(TipTest, AQuitSignalComeBeforeItShowsKeepsItAway) {
+  vb::installSessionEndHandlers();
+  QFile::remove(vb::settingsFile(vb::App.EXEName()));
+  std::raise(SIGTERM);
+  frmTip().Show();
+  EXPECT_FALSE(frmTip.existing() && frmTip.existing()->Visible());
+  EXPECT_FALSE(stored().isValid()) << "the setting was written";
+  EXPECT_TRUE(testsupport::waitFor([] { return platform::sessionEndAsked().load(); }, 3000));
 }
 
 TEST_F(TipTest, ShowsTheLanguageTextsAndATipAsPlainText) {
