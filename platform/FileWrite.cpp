@@ -32,7 +32,7 @@ WriteResult failed(WriteResult::Failure failure, int error) { return {failure, e
 // A settings file linked to a device would have the device node replaced.
 // False when something that is no regular file is in the destination's place
 // (a link is followed); otherwise *mode gets an existing file's permissions.
-bool writableAsRegularFile(const QString& path, std::optional<mode_t>* mode = nullptr) {
+bool regularOrMissing(const QString& path, std::optional<mode_t>* mode = nullptr) {
   struct stat st {};
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) return true;  // missing: made
   if (!S_ISREG(st.st_mode)) {
@@ -101,7 +101,7 @@ WriteResult fill(QFileDevice& file, const QString& path, const std::function<boo
 // QSaveFile writes beside the destination and renames into place on commit,
 // after waiting for the disk; a cancelled save removes its file.
 WriteResult writeSynced(const QString& path, const std::function<bool(QIODevice&)>& write) {
-  if (!writableAsRegularFile(path)) return notRegular();
+  if (!regularOrMissing(path)) return notRegular();
   QSaveFile file(path);
   errno = 0;
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -200,7 +200,7 @@ Unnamed writeUnnamed(const QString& path, const std::function<bool(QIODevice&)>&
 // the synced write does it.
 WriteResult writeUnsynced(const QString& given, const std::function<bool(QIODevice&)>& write) {
   std::optional<mode_t> mode;
-  if (!writableAsRegularFile(given, &mode)) return notRegular();
+  if (!regularOrMissing(given, &mode)) return notRegular();
   // A link is written through, as the synced route does, not replaced.
   const QString path = mode ? QFileInfo(given).canonicalFilePath() : given;
   const Unnamed u = writeUnnamed(path, write, false, mode);
@@ -236,7 +236,7 @@ void giveStagingRoom(qint64 bytes) {
 bool mayReplace(QByteArray& target, int fd, const QByteArray& staged) {
   const QString path = QFile::decodeName(target);
   std::optional<mode_t> mode;
-  if (!writableAsRegularFile(path, &mode)) {
+  if (!regularOrMissing(path, &mode)) {
     errno = QFileInfo(path).isDir() ? EISDIR : WriteResult::kNotRegular;
     return false;
   }
@@ -349,6 +349,7 @@ WriteResult StagedFile::name() {
 
 void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
+bool writableAsRegularFile(const QString& path) { return regularOrMissing(path); }
 
 QString WriteResult::reason() const {
   return failure == Failure::Open || failure == Failure::Write ? reasonOf(error) : QString();

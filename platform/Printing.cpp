@@ -1,5 +1,7 @@
 #include "platform/Printing.h"
 
+#include "platform/FileWrite.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -45,6 +47,14 @@ double Printer::toDevice(int twips) const { return twips * printer_->resolution(
 
 bool Printer::ensureStarted() {
   if (painter_ && painter_->isActive()) return true;
+  // The output file goes where the writer would put one, and nowhere else: a
+  // FIFO would hold the engine until some reader came, a device or a folder
+  // is no document.
+  if (!printer_->outputFileName().isEmpty() && !writableAsRegularFile(printer_->outputFileName())) {
+    refused_ = true;
+    error_.clear();
+    return false;
+  }
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(printer_.get())) {
     painter_.reset();

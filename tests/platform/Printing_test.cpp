@@ -1,6 +1,7 @@
 // The printer, printing into a PDF that poppler renders back at 72 dpi, where
 // one pixel is one point, 20 twips.
 #include "platform/Printing.h"
+#include "tests/support/FifoGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,11 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,4 +141,54 @@ TEST_F(Printing, CopiesReachTheDeviceAndKillDocSendsNothing) {
   printer.killDoc();
   EXPECT_FALSE(QFile::exists(pdf()));
   EXPECT_TRUE(printer.endDoc());
+}
+
+// What is no regular file at the output's place is refused before anything
+// is written, as the writer refuses it, and left as it was: a FIFO would hold
+// the engine until some reader came. A link to a regular file is written through.
+TEST_F(Printing, AnOutputThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
+  const QByteArray fifo = QFile::encodeName(dir_.filePath("fifo.pdf"));
+  const QByteArray device = QFile::encodeName(dir_.filePath("device.pdf"));
+  const QByteArray folder = QFile::encodeName(dir_.filePath("folder.pdf"));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/null", device.constData()), 0);
+  ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+  const auto kind = [](const QByteArray& path) {
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 ? int(st.st_mode & S_IFMT) : -1;
+  };
+  for (const QByteArray& path : {fifo, device, folder}) {
+    SCOPED_TRACE(path.constData());
+    const int before = kind(path);
+    testsupport::FifoGuard guard(QFile::decodeName(fifo));
+    {
+      platform::Printer printer;
+      printer.setOutputPdf(QFile::decodeName(path));
+      EXPECT_FALSE(printer.print("header"));
+      EXPECT_TRUE(printer.refused());
+      EXPECT_TRUE(printer.errorString().isEmpty());  // nothing to tell the user
+      printer.killDoc();
+    }
+    guard.done();
+    EXPECT_FALSE(guard.hadToRead()) << "the FIFO was opened for writing";
+    EXPECT_EQ(kind(path), before);
+  }
+
+  const QString real = dir_.filePath("real.pdf"), link = dir_.filePath("link.pdf");
+  QFile old(real);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  ASSERT_EQ(::symlink("real.pdf", QFile::encodeName(link).constData()), 0);
+  {
+    platform::Printer printer;
+    printer.setOutputPdf(link);
+    ASSERT_TRUE(printer.print("header"));
+    ASSERT_TRUE(printer.endDoc());
+    EXPECT_FALSE(printer.refused());
+  }
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  QFile written(real);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll().startsWith("%PDF"));
 }
