@@ -1,6 +1,7 @@
 // The upload history: its entries, the trim to the newest fifty, two programs
 // writing at once, and the menu that lists and re-selects earlier uploads.
 #include "postelle/HistoForum.h"
+#include "common/Langue.h"
 #include "platform/Clipboard.h"
 #include "tests/platform/PictureFixtures.h"
 #include "tests/postelle/ForumFixture.h"
@@ -35,6 +36,7 @@ class Histo : public ::testing::Test {
   void SetUp() override {
     dossier_ = testenv::dataHome() + "/Velistrom";
     QDir().mkpath(dossier_);
+    langue::choisir(langue::Langue::Anglais);  // the reasons below are the English ones
   }
   QByteArray contenu() const {
     QFile f(histo::cheminHisto(dossier_));
@@ -207,7 +209,7 @@ TEST_F(Histo, ALockNotTakenSaysWhyInTheLanguageChosen) {
   const QByteArray avant = contenu();
   for (const bool fr : {false, true}) {
     SCOPED_TRACE(fr ? "French" : "English");
-    gFrancais = fr;
+    langue::choisir(fr ? langue::Langue::Francais : langue::Langue::Anglais);
     QString pourquoi;
     {
       fixtures::FileSizeLimit limite(4);  // the lock file's few bytes do not fit
@@ -226,7 +228,6 @@ TEST_F(Histo, ALockNotTakenSaysWhyInTheLanguageChosen) {
   QString pourquoi;
   EXPECT_FALSE(histo::ajouter(dossier_, entree(9), &pourquoi));
   EXPECT_EQ(pourquoi, "l'historique des envois est tenu par un autre programme");
-  gFrancais = false;
   autre.remove();
   EXPECT_EQ(contenu(), avant);
 }

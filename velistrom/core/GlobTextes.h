@@ -10,7 +10,7 @@
 // Language code, the first line of "spoken.txt": "ConstPRJF" or "ConstPRJA".
 extern QString gCodeLng;
 // Why a file could not be written (an errno, or WriteResult's error), in the
-// language of the texts loaded.
+// language chosen (raison::texteErreur).
 QString RaisonEcriture(int erreur);
 // The per-user data folder as the start-up form computes it.
 extern QString gDossLng;

@@ -377,7 +377,7 @@ exit $rc
   const QStringList boxes = run.boxes();
   ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString() << run.errors().toStdString();
   const QString reason = "\"" + run.dir.filePath("data/Velistrom/params.txt") + "\": " +
-                         raison::texteErreur(ENOSPC, false);
+                         raison::texteErreur(ENOSPC, langue::Langue::Anglais);
   EXPECT_TRUE(boxes[0].startsWith("question|")) << boxes[0].toStdString();
   EXPECT_TRUE(boxes[0].endsWith("\\n\\n" + reason)) << boxes[0].toStdString();
 }

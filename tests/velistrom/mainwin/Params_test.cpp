@@ -1,5 +1,6 @@
 #include "velistrom/core/Params.h"
 
+#include "common/Langue.h"
 #include "common/Raison.h"
 
 #include "platform/Folders.h"
@@ -65,6 +66,7 @@ class Params : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(PrepDossiers());
     docs = platform::documentsFolder();
+    langue::choisir(langue::Langue::Anglais);  // as the texts of the boxes below
   }
   QString file() const { return gDossAppli + "/params.txt"; }
   QString docs;
@@ -325,7 +327,7 @@ TEST_F(Params, SaveIntoAReadOnlyFolderIsReportedAndKeepsTheOldFile) {
     ASSERT_EQ(boxes.shown.size(), 1);
     // The question comes with the system's reason.
     EXPECT_EQ(boxes.shown[0].prompt,
-              "Reset the settings?\n\n\"" + file() + "\": " + raison::texteErreur(EACCES, false));
+              "Reset the settings?\n\n\"" + file() + "\": " + raison::texteErreur(EACCES, langue::Langue::Anglais));
     EXPECT_EQ(readFile(file()), before);
     EXPECT_EQ(QDir(gDossAppli).entryList(QDir::Files | QDir::Hidden), QStringList{"params.txt"});
   }
@@ -358,7 +360,7 @@ TEST_F(Params, SaveThatFailsHalfWayKeepsTheOldFile) {
   ASSERT_EQ(boxes.shown.size(), 1);
   // A disk that takes no more is named, so it is not taken for a damaged file.
   EXPECT_TRUE(boxes.shown[0].prompt.startsWith("Reset the settings?\n\n\"" + file() + "\": "));
-  EXPECT_TRUE(boxes.shown[0].prompt.endsWith(raison::texteErreur(EFBIG, false)))
+  EXPECT_TRUE(boxes.shown[0].prompt.endsWith(raison::texteErreur(EFBIG, langue::Langue::Anglais)))
       << boxes.shown[0].prompt.toStdString();
   EXPECT_EQ(readFile(file()), before);
   EXPECT_EQ(QDir(gDossAppli).entryList(QDir::Files | QDir::Hidden), QStringList{"params.txt"});

@@ -355,12 +355,11 @@ TEST_F(EnregistrerToutLot, GivesWhatOneSaveAfterTheOtherGives) {
 // The failure box says why in the language chosen.
 TEST_F(EnregistrerToutLot, TheBoxSaysWhyInTheLanguageChosen) {
   mainwin::setMontrerOptions([] {});
-  const QString avant = gCodeLng;
   for (const auto& [code, raison] : {std::pair{"ConstPRJF", "Le disque est plein"},
                                      std::pair{"ConstPRJA", "The disk is full"}}) {
     SCOPED_TRACE(code);
     Lot();
-    gCodeLng = code;
+    langue::choisirCode(code);
     testenv::dialogs().expectMsgBox(gLng117 + "\n" + QString::fromUtf8(raison), vb::vbOK);
     int savOk = -1;
     platform::testing::limitStagingRoom(0);
@@ -370,7 +369,6 @@ TEST_F(EnregistrerToutLot, TheBoxSaysWhyInTheLanguageChosen) {
     EXPECT_EQ(savOk, 0);
     EXPECT_EQ(testenv::dialogs().shown().back().text, gLng117 + "\n" + QString::fromUtf8(raison));
   }
-  gCodeLng = avant;
   mainwin::setMontrerOptions({});
 }
 
