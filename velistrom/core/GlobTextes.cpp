@@ -20,3 +20,9 @@ void CopierTextesNommes() {
 }
 
 QString RaisonEcriture(int erreur) { return raison::texteErreur(erreur); }
+
+QString PhraseRaison(int erreur) {
+  QString phrase = RaisonEcriture(erreur);
+  if (!phrase.isEmpty()) phrase[0] = phrase[0].toUpper();
+  return phrase;
+}
