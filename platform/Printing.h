@@ -51,7 +51,7 @@ class Printer {
   // Drops the document without sending it (an output PDF is removed).
   void killDoc();
 
-  // Why the last call failed.
+  // Why the last call failed, in the language chosen (common/Langue.h).
   QString errorString() const { return error_; }
   // The output file was refused before anything was written, as the writer
   // refuses it: something that is no regular file stands there (logged; a

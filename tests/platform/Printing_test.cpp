@@ -1,6 +1,7 @@
 // The printer, printing into a PDF that poppler renders back at 72 dpi, where
 // one pixel is one point, 20 twips.
 #include "platform/Printing.h"
+#include "common/Langue.h"
 #include "tests/support/FifoGuard.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <tuple>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,14 +121,24 @@ TEST_F(Printing, PictureIsScaledIntoItsRectangleAndPagesFollow) {
   EXPECT_NEAR(second.width(), 36, 1);
 }
 
+// Why, in the language chosen: the user's box shows it.
 TEST_F(Printing, AFileThatCannotBeWrittenFailsWithAReason) {
-  platform::Printer printer;
-  printer.setOutputPdf(dir_.filePath("no/such/folder/out.pdf"));
-  EXPECT_FALSE(printer.print("header"));
-  EXPECT_FALSE(printer.errorString().isEmpty());
-  EXPECT_TRUE(printer.endDoc());  // nothing started, nothing to send
-  QImage pic(2, 2, QImage::Format_RGB32);
-  EXPECT_FALSE(printer.paintPicture(pic, 0, 0, 0, 100));  // no size
+  const QString path = dir_.filePath("no/such/folder/out.pdf");
+  for (const auto& [choix, ecrire, image] :
+       {std::tuple{langue::Langue::Francais, "Impossible d'écrire ", "Image non valide"},
+        std::tuple{langue::Langue::Anglais, "Cannot write ", "Invalid picture"}}) {
+    SCOPED_TRACE(image);
+    langue::choisir(choix);
+    platform::Printer printer;
+    printer.setOutputPdf(path);
+    EXPECT_FALSE(printer.print("header"));
+    EXPECT_EQ(printer.errorString(), QString::fromUtf8(ecrire) + path);
+    EXPECT_FALSE(printer.refused());  // told, not refused for its kind
+    EXPECT_TRUE(printer.endDoc());    // nothing started, nothing to send
+    QImage pic(2, 2, QImage::Format_RGB32);
+    EXPECT_FALSE(printer.paintPicture(pic, 0, 0, 0, 100));  // no size
+    EXPECT_EQ(printer.errorString(), QString::fromUtf8(image));
+  }
 }
 
 TEST_F(Printing, CopiesReachTheDeviceAndKillDocSendsNothing) {
