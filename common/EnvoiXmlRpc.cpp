@@ -1,5 +1,6 @@
 #include "common/EnvoiXmlRpc.h"
 
+#include "common/Langue.h"
 #include "common/Raison.h"
 #include "common/TexteServeur.h"
 #include "platform/Folders.h"
@@ -40,26 +41,26 @@ ResultatEnvoi piegee(const QString& pourquoi) {
 // Why the host gave no answer: our own words for the causes a person can act
 // on, the HTTP client's for the rest.
 QString sansReponse(const xmlrpc::ResultatHttp& http, const OptionsEnvoi& options) {
-  const bool fr = options.francais;
+  using langue::selon;
   using Panne = xmlrpc::ResultatHttp::Panne;
   switch (http.panne) {
     case Panne::Injoignable:
-      return fr ? QStringLiteral("l'hébergeur d'images est injoignable")
-                : QStringLiteral("the image host cannot be reached");
+      return selon(QStringLiteral("l'hébergeur d'images est injoignable"),
+                   QStringLiteral("the image host cannot be reached"));
     case Panne::Delai:
-      return fr ? QStringLiteral("l'hébergeur d'images n'a pas répondu à temps")
-                : QStringLiteral("the image host did not answer in time");
+      return selon(QStringLiteral("l'hébergeur d'images n'a pas répondu à temps"),
+                   QStringLiteral("the image host did not answer in time"));
     case Panne::Certificat:
-      return fr ? QStringLiteral("le certificat de l'hébergeur d'images est refusé")
-                : QStringLiteral("the image host's certificate is refused");
+      return selon(QStringLiteral("le certificat de l'hébergeur d'images est refusé"),
+                   QStringLiteral("the image host's certificate is refused"));
     case Panne::TropGros: {
       const QString n = QString::number(options.limites.tailleReponseMax);
-      return fr ? "la réponse de l'hébergeur d'images dépasse " + n + " octets"
-                : "the image host's answer is larger than " + n + " bytes";
+      return selon("la réponse de l'hébergeur d'images dépasse " + n + " octets",
+                   "the image host's answer is larger than " + n + " bytes");
     }
     default:
-      return (fr ? QStringLiteral("l'hébergeur d'images n'a pas répondu : ")
-                 : QStringLiteral("the image host did not answer: ")) +
+      return selon(QStringLiteral("l'hébergeur d'images n'a pas répondu : "),
+                   QStringLiteral("the image host did not answer: ")) +
              http.erreur;
   }
 }
@@ -96,8 +97,7 @@ ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
                           const OptionsEnvoi& options) {
   if (cheminImage.isEmpty()) return {};
 
-  const bool fr = options.francais;
-  auto selon = [fr](const QString& francais, const QString& anglais) { return fr ? francais : anglais; };
+  using langue::selon;
 
   // Never read whole beyond the limit: base64 and the request make four copies of it.
   const QString mo = QString::number(kTailleImageMax >> 20);
@@ -107,7 +107,7 @@ ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
   QString raison;
   const std::optional<QByteArray> lus = platform::readRegularFile(cheminImage, kTailleImageMax, &raison);
   if (!lus) {
-    const QString pourquoi = raison::texteLecture(cheminImage, fr);
+    const QString pourquoi = raison::texteLecture(cheminImage);
     return piegee(selon("l'image ne peut pas être lue : ", "the picture cannot be read: ") +
                   (pourquoi.isEmpty() ? raison : pourquoi));
   }

@@ -51,14 +51,13 @@ struct ResultatEnvoi {
   Issue issue = Issue::RienAEnvoyer;
   QString idImage;      // Succes
   QString adresseHote;  // Succes: the host the picture went to
-  QString message;  // ErreurStatut: the text shown; ErreurPiegee: what went wrong, in the options' language
+  QString message;      // ErreurStatut: the text shown; ErreurPiegee: what went wrong, in the language chosen
   bool hoteAbsent = false;  // ErreurPiegee because no image host is configured
 };
 
 struct OptionsEnvoi {
   std::optional<QString> adresseHote;  // default: AdresseHote()
   xmlrpc::Limites limites;
-  bool francais = false;  // the language of a trapped error's message
 };
 
 // One upload of the file at cheminImage. The wait cursor is held while the file

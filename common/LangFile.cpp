@@ -83,26 +83,49 @@ bool isForumMarker(const QByteArray& line) { return line.mid(4, 10) == "========
 
 }  // namespace
 
-QString describe(const LangFailure& f) {
+QString describe(const LangFailure& f, langue::Langue l) {
   if (f.fault == LangFault::Numbering) return QStringLiteral("Permanent Error ....");
+  const auto selon = [l](const char* francais, const char* anglais) {
+    return langue::selon(l, QString::fromUtf8(francais), QString::fromUtf8(anglais));
+  };
   QString reason;
   switch (f.fault) {
-    case LangFault::Truncated: reason = "the file ends too early"; break;
-    case LangFault::ShortLine: reason = "a line is shorter than three characters"; break;
-    case LangFault::BadKey: reason = "a line carries an invalid key"; break;
-    case LangFault::EntryPast300: reason = "a text is numbered above 300"; break;
-    case LangFault::HelpPast100: reason = "there are more than 101 help texts"; break;
-    case LangFault::NoMarker: reason = "the companion's section is missing"; break;
-    case LangFault::SpokenMissing: reason = "no language has been chosen"; break;
-    case LangFault::FileMissing: reason = "the file cannot be read"; break;
+    case LangFault::Truncated:
+      reason = selon("le fichier s'arrête trop tôt", "the file ends too early");
+      break;
+    case LangFault::ShortLine:
+      reason = selon("une ligne a moins de trois caractères", "a line is shorter than three characters");
+      break;
+    case LangFault::BadKey:
+      reason = selon("une ligne porte une clé invalide", "a line carries an invalid key");
+      break;
+    case LangFault::EntryPast300:
+      reason = selon("un texte porte un numéro au-delà de 300", "a text is numbered above 300");
+      break;
+    case LangFault::HelpPast100:
+      reason = selon("il y a plus de 101 textes d'aide", "there are more than 101 help texts");
+      break;
+    case LangFault::NoMarker:
+      reason = selon("la partie du programme compagnon manque", "the companion's section is missing");
+      break;
+    case LangFault::SpokenMissing:
+      reason = selon("aucune langue n'a été choisie", "no language has been chosen");
+      break;
+    case LangFault::FileMissing:
+      reason = selon("le fichier ne peut pas être lu", "the file cannot be read");
+      break;
     case LangFault::Numbering: break;
   }
-  QString text = QStringLiteral("Fichier de langue inutilisable / Unusable language file");
+  QString text = selon("Fichier de langue inutilisable", "Unusable language file");
   if (!f.file.isEmpty()) text += "\n" + f.file;
   text += "\n" + reason;
-  if (f.line > 0) text += QStringLiteral(" (line %1)").arg(f.line);
+  if (f.line > 0) text += selon(" (ligne %1)", " (line %1)").arg(f.line);
   text += '.';
   return text;
+}
+
+QString describe(const LangFailure& f) {
+  return langue::selon(describe(f, langue::Langue::Francais), describe(f, langue::Langue::Anglais));
 }
 
 LangRead readLangFile(const QByteArray& file) {

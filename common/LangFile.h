@@ -12,6 +12,8 @@
 // The text of a line is what stands between its first two double quotes.
 //
 // Everything here is pure: bytes in, texts or a precise failure out.
+#include "common/Langue.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -55,8 +57,10 @@ struct LangFailure {
   bool operator==(const LangFailure&) const = default;
 };
 
-// A short description for the user (the numbering fault is "Permanent Error ....").
+// A short description for the user (the numbering fault is "Permanent Error ...."),
+// in the language chosen (common/Langue.h), or in the one given.
 QString describe(const LangFailure& failure);
+QString describe(const LangFailure& failure, langue::Langue l);
 
 struct LangRead {
   LangTexts texts;  // meaningful only when ok()

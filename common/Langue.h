@@ -9,13 +9,17 @@ namespace langue {
 
 enum class Langue { Aucune, Francais, Anglais };
 
+// The language a language file's code names ("ConstPRJF", "ConstPRJA", by its
+// first 9 characters); anything else is none.
+Langue duCode(const QString& code);
+
 void choisir(Langue l);
-// From a language file's code ("ConstPRJF", "ConstPRJA"); anything else is none.
 void choisirCode(const QString& code);
 Langue choisie();
 
 // The text in the language chosen; with none chosen both, line by line,
-// French first: "Choix de la langue / Language choice".
+// French first: "Choix de la langue / Language choice". A line the two share,
+// or that one of them leaves empty, shows once.
 QString selon(const QString& francais, const QString& anglais);
 QString selon(Langue l, const QString& francais, const QString& anglais);
 

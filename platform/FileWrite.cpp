@@ -32,7 +32,7 @@ WriteResult failed(WriteResult::Failure failure, int error) { return {failure, e
 // A settings file linked to a device would have the device node replaced.
 // False when something that is no regular file is in the destination's place
 // (a link is followed); otherwise *mode gets an existing file's permissions.
-bool writableAsRegularFile(const QString& path, std::optional<mode_t>* mode = nullptr) {
+bool regularOrMissing(const QString& path, std::optional<mode_t>* mode = nullptr) {
   struct stat st {};
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) return true;  // missing: made
   if (!S_ISREG(st.st_mode)) {
@@ -44,6 +44,13 @@ bool writableAsRegularFile(const QString& path, std::optional<mode_t>* mode = nu
 }
 
 WriteResult notRegular() { return {WriteResult::Failure::Open, WriteResult::kNotRegular}; }
+
+// The system's reason for an error, or ours for what is no regular file (which
+// has no errno of its own).
+QString reasonOf(int error) {
+  return error == WriteResult::kNotRegular ? notRegularReason()
+                                           : QString::fromLocal8Bit(std::strerror(error));
+}
 
 // fsync, or the failure a test asked for.
 int syncToDisk(int fd) {
@@ -94,7 +101,7 @@ WriteResult fill(QFileDevice& file, const QString& path, const std::function<boo
 // QSaveFile writes beside the destination and renames into place on commit,
 // after waiting for the disk; a cancelled save removes its file.
 WriteResult writeSynced(const QString& path, const std::function<bool(QIODevice&)>& write) {
-  if (!writableAsRegularFile(path)) return notRegular();
+  if (!regularOrMissing(path)) return notRegular();
   QSaveFile file(path);
   errno = 0;
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -141,6 +148,51 @@ bool nameUnnamedFile(int fd, const QByteArray& target) {
   return false;
 }
 
+// The bytes of `write` in a file of path's folder that has no name yet
+// (O_TMPFILE, open for reading too), waited for on the disk when `sync`. Not
+// made where the folder takes no unnamed file; made, the write's result and,
+// when every byte is there, the file's descriptor and size. A failed write
+// leaves nothing: its file goes with its descriptor.
+struct Unnamed {
+  bool made = false;
+  WriteResult result;
+  int fd = -1;
+  qint64 size = 0;
+};
+
+Unnamed writeUnnamed(const QString& path, const std::function<bool(QIODevice&)>& write, bool sync,
+                     std::optional<mode_t> mode = std::nullopt) {
+  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+  int fd = -1;
+  if (gOpenFault)
+    errno = gOpenFault;
+  else
+    fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    qCInfo(lcSave) << "no unnamed file for" << path << ":" << std::strerror(errno);
+    return {};
+  }
+  Unnamed u{true, {}, -1, 0};
+  QFile file;
+  if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
+    ::close(fd);
+    u.result = failed(WriteResult::Failure::Open, EBADF);
+    return u;
+  }
+  if (mode) ::fchmod(fd, *mode);  // an existing file keeps its permissions, as with QSaveFile
+  keepPrivate(file, path);
+  u.result = fill(file, path, write);
+  errno = 0;
+  if (u.result && sync && ::fsync(fd) != 0) u.result = failed(WriteResult::Failure::Write, errno);
+  if (!u.result) {
+    ::close(fd);
+    return u;
+  }
+  u.fd = fd;
+  u.size = file.size();
+  return u;
+}
+
 // Without waiting for the disk: the bytes go into an unnamed file of the
 // destination's folder, which takes the name once they are all there, so a
 // reader never sees part of the file and a failure leaves nothing. Where no
@@ -148,33 +200,19 @@ bool nameUnnamedFile(int fd, const QByteArray& target) {
 // the synced write does it.
 WriteResult writeUnsynced(const QString& given, const std::function<bool(QIODevice&)>& write) {
   std::optional<mode_t> mode;
-  if (!writableAsRegularFile(given, &mode)) return notRegular();
+  if (!regularOrMissing(given, &mode)) return notRegular();
   // A link is written through, as the synced route does, not replaced.
   const QString path = mode ? QFileInfo(given).canonicalFilePath() : given;
-  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-  int fd = -1;
-  if (gOpenFault)
-    errno = gOpenFault;
-  else
-    fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    // A folder refusing any file refuses the synced one too, and says why.
-    qCInfo(lcSave) << "no unnamed file for" << path << ":" << std::strerror(errno);
-    return writeSynced(path, write);
-  }
-  QFile file;
-  if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    return failed(WriteResult::Failure::Open, EBADF);
-  }
-  if (mode) ::fchmod(fd, *mode);  // an existing file keeps its permissions, as with QSaveFile
-  keepPrivate(file, path);
-  if (const WriteResult r = fill(file, path, write); !r.ok()) return r;  // the file goes with its descriptor
-  if (nameUnnamedFile(fd, QFile::encodeName(path))) return {};
+  const Unnamed u = writeUnnamed(path, write, false, mode);
+  // A folder refusing any file refuses the synced one too, and says why.
+  if (!u.made) return writeSynced(path, write);
+  if (!u.result) return u.result;
+  const bool named = nameUnnamedFile(u.fd, QFile::encodeName(path));
   const int error = errno;
-  qCInfo(lcSave) << "could not name" << path << ":" << std::strerror(error);
+  ::close(u.fd);
+  if (named) return {};
+  qCInfo(lcSave) << "could not name" << path << ":" << qUtf8Printable(reasonOf(error));
   if (error == EEXIST) return failed(WriteResult::Failure::Write, error);
-  file.close();
   return writeSynced(path, write);
 }
 
@@ -198,7 +236,7 @@ void giveStagingRoom(qint64 bytes) {
 bool mayReplace(QByteArray& target, int fd, const QByteArray& staged) {
   const QString path = QFile::decodeName(target);
   std::optional<mode_t> mode;
-  if (!writableAsRegularFile(path, &mode)) {
+  if (!regularOrMissing(path, &mode)) {
     errno = QFileInfo(path).isDir() ? EISDIR : WriteResult::kNotRegular;
     return false;
   }
@@ -240,38 +278,20 @@ void StagedFile::drop() {
 WriteResult StagedFile::write(const QString& path, const std::function<bool(QIODevice&)>& write) {
   drop();
   path_ = path;
-  const QFileInfo info(path);
-  const QByteArray folder = QFile::encodeName(info.absolutePath());
-  int fd = -1;
-  if (gOpenFault)
-    errno = gOpenFault;
-  else
-    fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);  // read back if it cannot be named
-  WriteResult r;
-  if (fd < 0) {
-    qCInfo(lcSave) << "no unnamed file for" << path << ":" << std::strerror(errno);
+  // Open for reading too: read back if it cannot be named.
+  const Unnamed u = writeUnnamed(path, write, true);
+  WriteResult r = u.result;
+  if (!u.made) {
+    const QFileInfo info(path);
     const QString hidden = info.absolutePath() + "/." + info.fileName() + ".part";
     r = writeSynced(hidden, write);
     if (r) {
       hidden_ = hidden;
       size_ = QFileInfo(hidden).size();
     }
-  } else {
-    QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
-      ::close(fd);
-      return failed(WriteResult::Failure::Open, EBADF);
-    }
-    keepPrivate(file, path);
-    r = fill(file, path, write);
-    errno = 0;
-    if (r && ::fsync(fd) != 0) r = failed(WriteResult::Failure::Write, errno);
-    if (r) {
-      fd_ = fd;
-      size_ = file.size();
-    } else {
-      ::close(fd);
-    }
+  } else if (r) {
+    fd_ = u.fd;
+    size_ = u.size;
   }
   if (r && !takeStagingRoom(size_)) {
     qCInfo(lcSave) << "no room left for" << path << "under the test limit";
@@ -305,7 +325,7 @@ WriteResult StagedFile::name() {
     hidden_.clear();
     return {};
   }
-  qCInfo(lcSave) << "could not name" << path_ << ":" << std::strerror(error);
+  qCInfo(lcSave) << "could not name" << path_ << ":" << qUtf8Printable(reasonOf(error));
   if (fd_ < 0 || error == EEXIST || error == EISDIR || error == WriteResult::kNotRegular) {
     drop();
     return failed(WriteResult::Failure::Write, error);
@@ -329,10 +349,10 @@ WriteResult StagedFile::name() {
 
 void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
+bool writableAsRegularFile(const QString& path) { return regularOrMissing(path); }
+
 QString WriteResult::reason() const {
-  if (error == kNotRegular) return notRegularReason();
-  return failure == Failure::Open || failure == Failure::Write ? QString::fromLocal8Bit(std::strerror(error))
-                                                               : QString();
+  return failure == Failure::Open || failure == Failure::Write ? reasonOf(error) : QString();
 }
 
 WriteResult writeFileWhole(const QString& path, const std::function<bool(QIODevice&)>& write,

@@ -35,6 +35,12 @@ struct WriteResult {
   QString reason() const;
 };
 
+// False when something that is no regular file stands at `path` (a FIFO, a
+// device, a folder; a link is followed), which the writer refuses and never
+// replaces; a missing file may be made. Logged when false. For a writer that
+// takes a name only (the printer's PDF engine).
+bool writableAsRegularFile(const QString& path);
+
 enum class Durability {
   Synced,    // waited for on the disk: a crash of the system keeps the old file or the new
   Unsynced,  // not waited for: only a crash of the program is sure to leave it whole

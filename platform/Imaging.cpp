@@ -71,8 +71,10 @@ ImageStatus encodeInto(const ImageEncoderInfo& encoder, const QImage& image, QIO
 }
 
 // The status of a write: the old imaging library's numbers for a folder that
-// is missing, one that refuses the file, and a write the system cut short.
-ImageStatus statusOf(const WriteResult& r, const QString& path) {
+// is missing, one that refuses the file, and a write the system cut short;
+// the system's reason goes to writeError.
+ImageStatus statusOf(const WriteResult& r, const QString& path, int* writeError) {
+  if (writeError) *writeError = r.failure == WriteResult::Failure::Cancelled ? 0 : r.error;
   switch (r.failure) {
     case WriteResult::Failure::None: return ImageStatus::Ok;
     case WriteResult::Failure::Open:
@@ -133,7 +135,9 @@ namespace {
 using WholeWrite = std::function<WriteResult(const std::function<bool(QIODevice&)>&)>;
 
 ImageStatus savePictureThrough(const QImage& image, const QString& path, const QUuid& clsid,
-                               std::optional<int> jpegQuality, const WholeWrite& writeWhole) {
+                               std::optional<int> jpegQuality, const WholeWrite& writeWhole,
+                               int* writeError) {
+  if (writeError) *writeError = 0;
   const ImageEncoderInfo* encoder = findEncoder(clsid);
   if (image.isNull() || path.isEmpty() || !encoder) return ImageStatus::InvalidParameter;
   if (jpegQuality && (*jpegQuality < 0 || *jpegQuality > 100)) return ImageStatus::InvalidParameter;
@@ -141,7 +145,8 @@ ImageStatus savePictureThrough(const QImage& image, const QString& path, const Q
   // A bitmap cannot fail to encode: its rows go straight into the file, and a
   // whole screen is not held a second time in memory.
   if (encoder->clsid == kBmpEncoder)
-    return statusOf(writeWhole([&image](QIODevice& file) { return writeBmp(image, file); }), path);
+    return statusOf(writeWhole([&image](QIODevice& file) { return writeBmp(image, file); }), path,
+                    writeError);
 
   // Encode in memory first, so an encoder failure and a write failure stay apart.
   QByteArray bytes;
@@ -151,28 +156,32 @@ ImageStatus savePictureThrough(const QImage& image, const QString& path, const Q
     const ImageStatus status = encodeInto(*encoder, image, buffer, jpegQuality);
     if (status != ImageStatus::Ok) return status;
   }
-  return statusOf(writeWhole([&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); }), path);
+  return statusOf(writeWhole([&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); }), path,
+                  writeError);
 }
 
 }  // namespace
 
 ImageStatus savePicture(const QImage& image, const QString& path, const QUuid& clsid,
-                        std::optional<int> jpegQuality) {
-  return savePictureThrough(image, path, clsid, jpegQuality,
-                            [&path](const auto& write) { return writeFileWhole(path, write); });
+                        std::optional<int> jpegQuality, int* writeError) {
+  return savePictureThrough(
+      image, path, clsid, jpegQuality, [&path](const auto& write) { return writeFileWhole(path, write); },
+      writeError);
 }
 
 ImageStatus stagePicture(const QImage& image, StagedFile& file, const QString& path, const QUuid& clsid,
-                         std::optional<int> jpegQuality) {
-  return savePictureThrough(image, path, clsid, jpegQuality,
-                            [&](const auto& write) { return file.write(path, write); });
+                         std::optional<int> jpegQuality, int* writeError) {
+  return savePictureThrough(
+      image, path, clsid, jpegQuality, [&](const auto& write) { return file.write(path, write); },
+      writeError);
 }
 
-ImageStatus saveTemporaryBitmap(const QImage& image, const QString& path) {
+ImageStatus saveTemporaryBitmap(const QImage& image, const QString& path, int* writeError) {
+  if (writeError) *writeError = 0;
   if (image.isNull() || path.isEmpty()) return ImageStatus::InvalidParameter;
   return statusOf(writeFileWhole(path, [&image](QIODevice& file) { return writeBmp(image, file); },
                                  Durability::Unsynced),
-                  path);
+                  path, writeError);
 }
 
 double picturePsnr(const QImage& a, const QImage& b) {

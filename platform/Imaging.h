@@ -54,20 +54,21 @@ QImage readPicture(const QString& path, QString* reason);
 // applies to JPEG only and is ignored by the others; without it JPEG uses 75.
 // BMP is written 24-bit without alpha. The file is written under a temporary
 // name in the destination's folder and renamed into place, so an existing
-// destination survives any failure and nothing partial is left behind.
+// destination survives any failure and nothing partial is left behind. A
+// write the system refused puts its reason (WriteResult::error) in writeError.
 ImageStatus savePicture(const QImage& image, const QString& path, const QUuid& clsid,
-                        std::optional<int> jpegQuality = std::nullopt);
+                        std::optional<int> jpegQuality = std::nullopt, int* writeError = nullptr);
 
 // savePicture into a file staged for `path`, for the caller to name.
 ImageStatus stagePicture(const QImage& image, StagedFile& file, const QString& path, const QUuid& clsid,
-                         std::optional<int> jpegQuality = std::nullopt);
+                         std::optional<int> jpegQuality = std::nullopt, int* writeError = nullptr);
 
 // A temporary bitmap of the run (the capture list's own copy of a capture):
 // the same file as savePicture's BMP, complete under its name or absent, but
 // not waited for on the disk, which takes several times longer than writing a
 // whole screen's bitmap. A crash of the program leaves it whole; only a crash
 // of the system can lose it.
-ImageStatus saveTemporaryBitmap(const QImage& image, const QString& path);
+ImageStatus saveTemporaryBitmap(const QImage& image, const QString& path, int* writeError = nullptr);
 
 // Peak signal-to-noise ratio in dB of `b` against `a` over R, G and B
 // (infinity when equal, 0 when the sizes differ).

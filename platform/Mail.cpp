@@ -1,5 +1,6 @@
 #include "platform/Mail.h"
 
+#include "common/Langue.h"
 #include "platform/Shell.h"
 
 #include <QCoreApplication>
@@ -9,21 +10,28 @@
 namespace platform {
 namespace {
 
-// xdg-utils' exit statuses.
+// xdg-utils' exit statuses, in the language chosen.
 QString describeExit(int code) {
+  using langue::selon;
   switch (code) {
     case 1:
-      return QStringLiteral("xdg-email refused the message");
+      return selon(QStringLiteral("xdg-email a refusé le message"),
+                   QStringLiteral("xdg-email refused the message"));
     case 2:
-      return QStringLiteral("an attachment is missing");
+      return selon(QStringLiteral("une pièce jointe manque"), QStringLiteral("an attachment is missing"));
     case 3:
-      return QStringLiteral("no mail program is set up on this desktop");
+      return selon(QStringLiteral("aucun programme de courriel n'est configuré sur ce bureau"),
+                   QStringLiteral("no mail program is set up on this desktop"));
     case 4:
-      return QStringLiteral("the mail program did not take the message");
+      return selon(QStringLiteral("le programme de courriel n'a pas pris le message"),
+                   QStringLiteral("the mail program did not take the message"));
     case 5:
-      return QStringLiteral("no permission to read an attachment");
+      return selon(QStringLiteral("aucune permission de lire une pièce jointe"),
+                   QStringLiteral("no permission to read an attachment"));
     default:
-      return QStringLiteral("xdg-email ended with status %1").arg(code);
+      return selon(QStringLiteral("xdg-email s'est terminé avec le statut %1"),
+                   QStringLiteral("xdg-email ended with status %1"))
+          .arg(code);
   }
 }
 
@@ -45,7 +53,9 @@ MailResult composeMail(const MailMessage& message, int waitMs) {
   auto child = startProgram(QStringLiteral("xdg-email"), xdgEmailArguments(message));
   if (!child) {
     result.code = -1;
-    result.description = QStringLiteral("xdg-email could not be started (xdg-utils is missing)");
+    result.description =
+        langue::selon(QStringLiteral("xdg-email n'a pas pu être lancé (xdg-utils manque)"),
+                      QStringLiteral("xdg-email could not be started (xdg-utils is missing)"));
     return result;
   }
   QElapsedTimer clock;

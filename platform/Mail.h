@@ -15,7 +15,7 @@ struct MailMessage {
 struct MailResult {
   bool accepted = false;
   int code = 0;         // xdg-email's exit status; -1 when it could not be started
-  QString description;  // what went wrong, for the user
+  QString description;  // what went wrong, for the user, in the language chosen
 };
 
 // The arguments xdg-email is given for the message (texts as UTF-8; empty

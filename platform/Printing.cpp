@@ -1,5 +1,8 @@
 #include "platform/Printing.h"
 
+#include "common/Langue.h"
+#include "platform/FileWrite.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -7,6 +10,8 @@
 #include <cmath>
 
 namespace platform {
+
+using langue::selon;  // why a print failed, for the user's box
 
 Printer::Printer() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   font_.setPointSizeF(10);
@@ -45,12 +50,22 @@ double Printer::toDevice(int twips) const { return twips * printer_->resolution(
 
 bool Printer::ensureStarted() {
   if (painter_ && painter_->isActive()) return true;
+  // The output file goes where the writer would put one, and nowhere else: a
+  // FIFO would hold the engine until some reader came, a device or a folder
+  // is no document.
+  if (!printer_->outputFileName().isEmpty() && !writableAsRegularFile(printer_->outputFileName())) {
+    refused_ = true;
+    error_.clear();
+    return false;
+  }
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(printer_.get())) {
     painter_.reset();
     error_ = printer_->outputFormat() == QPrinter::PdfFormat
-                 ? QStringLiteral("Cannot write %1").arg(printer_->outputFileName())
-                 : QStringLiteral("No printer is available");
+                 ? selon(QStringLiteral("Impossible d'écrire %1"), QStringLiteral("Cannot write %1"))
+                       .arg(printer_->outputFileName())
+                 : selon(QStringLiteral("Aucune imprimante n'est disponible"),
+                         QStringLiteral("No printer is available"));
     return false;
   }
   painter_->setFont(font_);
@@ -71,7 +86,7 @@ bool Printer::print(const QString& text) {
 bool Printer::paintPicture(const QImage& picture, int xTwips, int yTwips, int widthTwips,
                            int heightTwips) {
   if (picture.isNull() || widthTwips <= 0 || heightTwips <= 0) {
-    error_ = QStringLiteral("Invalid picture");
+    error_ = selon(QStringLiteral("Image non valide"), QStringLiteral("Invalid picture"));
     return false;
   }
   if (!ensureStarted()) return false;
@@ -85,7 +100,8 @@ bool Printer::newPage() {
   if (!ensureStarted()) return false;
   currentX_ = currentY_ = 0;
   if (printer_->newPage()) return true;
-  error_ = QStringLiteral("Cannot start a new page");
+  error_ = selon(QStringLiteral("Impossible de commencer une nouvelle page"),
+                 QStringLiteral("Cannot start a new page"));
   return false;
 }
 
@@ -94,7 +110,9 @@ bool Printer::endDoc() {
   if (!painter_) return true;  // nothing was printed: nothing to send
   const bool ok = painter_->end();
   painter_.reset();
-  if (!ok) error_ = QStringLiteral("The document could not be sent");
+  if (!ok)
+    error_ = selon(QStringLiteral("Le document n'a pas pu être envoyé"),
+                   QStringLiteral("The document could not be sent"));
   return ok;
 }
 

@@ -3,7 +3,8 @@
 // sizes in twips (1440 per inch) from the top-left of the printable area, a
 // current position that printed text starts from, pages, and the end of the
 // document, which sends it. With an output file it prints into a PDF instead
-// (the page's own corner is then the origin, a PDF having no unprintable edge).
+// (the page's own corner is then the origin, a PDF having no unprintable edge),
+// refused where something that is no regular file stands.
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -50,8 +51,12 @@ class Printer {
   // Drops the document without sending it (an output PDF is removed).
   void killDoc();
 
-  // Why the last call failed.
+  // Why the last call failed, in the language chosen (common/Langue.h).
   QString errorString() const { return error_; }
+  // The output file was refused before anything was written, as the writer
+  // refuses it: something that is no regular file stands there (logged; a
+  // failed print ends without a word).
+  bool refused() const { return refused_; }
 
  private:
   bool ensureStarted();
@@ -63,6 +68,7 @@ class Printer {
   int currentX_ = 0;
   int currentY_ = 0;
   QString error_;
+  bool refused_ = false;
 };
 
 }  // namespace platform

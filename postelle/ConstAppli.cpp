@@ -1,6 +1,7 @@
 #include "postelle/ConstAppli.h"
 
 #include "common/LangFile.h"
+#include "common/Langue.h"
 #include "platform/Folders.h"
 #include "platform/forms/MsgBox.h"
 
@@ -40,7 +41,6 @@ QString gLngForum27;
 QString gLngForum28;
 QString gLngForum29;
 QString gLngForum30;
-bool gFrancais = false;
 
 namespace ConstAppli {
 
@@ -56,30 +56,33 @@ const std::array<QString*, lang::kForumTextCount> kTextes = {
     &gLngForum24, &gLngForum25, &gLngForum26, &gLngForum27, &gLngForum28, &gLngForum29,
     &gLngForum30};
 
-void finir(const QString& pourquoi) {
-  vb::MsgBox("Postelle cannot start.\n" + pourquoi, vb::vbCritical);
+void finir(const QString& francais, const QString& anglais) {
+  vb::MsgBox(
+      langue::selon("Postelle ne peut pas démarrer.\n" + francais, "Postelle cannot start.\n" + anglais),
+      vb::vbCritical);
 }
 
 }  // namespace
 
-QString selonLangue(const QString& francais, const QString& anglais) { return gFrancais ? francais : anglais; }
-
 bool chargerTextes(const QString& dataFolder, const QString& programFolder) {
   const lang::ForumRead lu = lang::loadForumTexts(dataFolder, programFolder);
+  langue::choisirCode(lu.code);
+  vb::useQtTexts(lang::qtLanguage(lu.code));
   if (!lu.ok()) {
-    finir(lang::describe(*lu.failure));
+    finir(lang::describe(*lu.failure, langue::Langue::Francais),
+          lang::describe(*lu.failure, langue::Langue::Anglais));
     return false;
   }
   for (int k = 0; k < lang::kForumTextCount; ++k) *kTextes[size_t(k)] = lu.texts[size_t(k)];
-  gFrancais = lang::qtLanguage(lu.code) == u"fr";
-  vb::useQtTexts(lang::qtLanguage(lu.code));
   return true;
 }
 
 bool Main(const QStringList& args) {
   gDossAppData = platform::velistromDataFolder();
   if (gDossAppData.isEmpty()) {
-    finir("The data folder " + platform::appDataFolder() + "/Velistrom cannot be created.");
+    const QString dossier = platform::appDataFolder() + "/Velistrom";
+    finir("Le dossier de données " + dossier + " ne peut pas être créé.",
+          "The data folder " + dossier + " cannot be created.");
     return false;
   }
   if (!chargerTextes(gDossAppData, QCoreApplication::applicationDirPath())) return false;

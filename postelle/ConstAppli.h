@@ -43,21 +43,16 @@ extern QString gLngForum28;
 extern QString gLngForum29;
 extern QString gLngForum30;
 
-// The language file is the French one: what the program adds of its own to a
-// message (a reason, a detail) is French too.
-extern bool gFrancais;
-
 namespace ConstAppli {
-
-// The text of the language chosen, from the program's own two.
-QString selonLangue(const QString& francais, const QString& anglais);
 
 // The picture the program was started with (the posting window takes it).
 extern CheminsImage gCheminsDepart;
 
 // Reads "spoken.txt" in dataFolder and the language file in programFolder into
-// gLngForum00 ... gLngForum30. On failure shows a clear message and returns
-// false; nothing is then set.
+// gLngForum00 ... gLngForum30, and chooses the language that file names for
+// the program's own texts (common/Langue.h). On failure shows a clear message,
+// in that language or, with none chosen yet, in both, and returns false; no
+// text is then set.
 bool chargerTextes(const QString& dataFolder, const QString& programFolder);
 
 // The start: data folder, texts, picture path. False when the program must end;

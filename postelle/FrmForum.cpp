@@ -1,5 +1,6 @@
 #include "postelle/FrmForum.h"
 
+#include "common/Langue.h"
 #include "common/LigneCommande.h"
 #include "common/Raison.h"
 #include "platform/Clipboard.h"
@@ -19,7 +20,7 @@
 
 #include <array>
 
-using ConstAppli::selonLangue;
+using langue::selon;
 
 namespace {
 
@@ -197,10 +198,10 @@ void FrmForum::Form_Activate() { MefMinia(true); }
 void FrmForum::Form_QueryUnload(int& Cancel, int UnloadMode) {
   QString pourquoi;
   if (!histo::tailler(gDossAppData, &pourquoi))
-    vb::MsgBox(selonLangue("L'historique des envois n'a pas pu être réduit à ses " +
-                               QString::number(histo::kEntreesGardees) + " dernières entrées : ",
-                           "The upload history could not be trimmed to its last " +
-                               QString::number(histo::kEntreesGardees) + " entries: ") +
+    vb::MsgBox(selon("L'historique des envois n'a pas pu être réduit à ses " +
+                         QString::number(histo::kEntreesGardees) + " dernières entrées : ",
+                     "The upload history could not be trimmed to its last " +
+                         QString::number(histo::kEntreesGardees) + " entries: ") +
                    pourquoi + ".",
                vb::vbExclamation);
 }
@@ -211,10 +212,10 @@ bool FrmForum::chargerImage() {
   if (!PictInvis.isNull()) return true;
   // Where the file is there to be read, what the reader found is the reason
   // (in English its own words: they say more than ours).
-  QString pourquoi = raison::texteLecture(CheminImage, gFrancais);
-  if (pourquoi.isEmpty()) pourquoi = selonLangue(QStringLiteral("son contenu n'est pas une image lisible"), raison);
-  vb::MsgBox(selonLangue("Le fichier « " + CheminImage + " » ne peut pas être lu comme une image (",
-                         "The file \"" + CheminImage + "\" cannot be read as a picture (") +
+  QString pourquoi = raison::texteLecture(CheminImage);
+  if (pourquoi.isEmpty()) pourquoi = selon(QStringLiteral("son contenu n'est pas une image lisible"), raison);
+  vb::MsgBox(selon("Le fichier « " + CheminImage + " » ne peut pas être lu comme une image (",
+                   "The file \"" + CheminImage + "\" cannot be read as a picture (") +
                  pourquoi + ").",
              vb::vbExclamation);
   return false;
@@ -265,9 +266,7 @@ void FrmForum::CdeTitre_Click() {
 
 void FrmForum::CmdUpload_Click() {
   const envoi::ParamsEnvoi params{NomImage, TitreImage, CommentImage, QStringLiteral(" ")};
-  envoi::OptionsEnvoi o = options;
-  o.francais = gFrancais;
-  const envoi::ResultatEnvoi r = envoi::EnvoiXmlRpc(CheminImage, params, {}, o);
+  const envoi::ResultatEnvoi r = envoi::EnvoiXmlRpc(CheminImage, params, {}, options);
   if (r.issue == envoi::ResultatEnvoi::Issue::ErreurPiegee) {
     vb::MsgBox(gLngForum04 + "\n(" + r.message + ")", vb::vbExclamation);
     return;
@@ -283,8 +282,8 @@ void FrmForum::CmdUpload_Click() {
   QString pourquoi;
   if (!histo::ajouter(gDossAppData, texte, &pourquoi)) {
     // The upload itself succeeded: its page and code stay on show.
-    vb::MsgBox(selonLangue("L'image a été envoyée, mais l'historique des envois n'a pas pu être écrit : ",
-                           "The picture was sent, but the upload history could not be written: ") +
+    vb::MsgBox(selon("L'image a été envoyée, mais l'historique des envois n'a pas pu être écrit : ",
+                     "The picture was sent, but the upload history could not be written: ") +
                    pourquoi + ".",
                vb::vbExclamation);
     return;
@@ -319,16 +318,17 @@ void FrmForum::Labverif_Click() { platform::openAddress(Labverif.Caption()); }
 void FrmForum::remplirHisto() {
   const histo::Lecture lu = histo::lire(gDossAppData);
   if (!lu.erreur.isEmpty())
-    vb::MsgBox(selonLangue("L'historique des envois ne peut pas être lu : ", "The upload history cannot be read: ") +
-                   lu.erreur + ".",
-               vb::vbExclamation);
+    vb::MsgBox(
+        selon("L'historique des envois ne peut pas être lu : ", "The upload history cannot be read: ") +
+            lu.erreur + ".",
+        vb::vbExclamation);
   if (lu.endommagees > 0) {
     const QString n = QString::number(lu.endommagees), max = QString::number(histo::kLigneMax);
-    vb::MsgBox(selonLangue("L'historique des envois contient " + n + " ligne(s) endommagée(s), de plus de " + max +
-                               " caractères. Elles ont été ignorées et partent à la prochaine réduction de "
-                               "l'historique.",
-                           "The upload history holds " + n + " damaged line(s), longer than " + max +
-                               " characters. They were skipped and go when the history is next trimmed."),
+    vb::MsgBox(selon("L'historique des envois contient " + n + " ligne(s) endommagée(s), de plus de " + max +
+                         " caractères. Elles ont été ignorées et partent à la prochaine réduction de "
+                         "l'historique.",
+                     "The upload history holds " + n + " damaged line(s), longer than " + max +
+                         " characters. They were skipped and go when the history is next trimmed."),
                vb::vbExclamation);
   }
   entreesHisto.clear();
@@ -354,7 +354,10 @@ void FrmForum::mnulhisto_Click(int Index) {
   const std::optional<histo::Upload> u = histo::lireEntree(entreesHisto[Index]);
   const std::optional<QString> hote = u ? envoi::adresseHoteDe(u->adresseHote) : std::nullopt;
   if (!hote || !envoi::idImageValide(u->idImage)) {
-    vb::MsgBox("This history entry holds no usable page address:\n" + entreesHisto[Index].trimmed(),
+    vb::MsgBox(selon(QStringLiteral(
+                         "Cette entrée de l'historique ne contient aucune adresse de page utilisable :\n"),
+                     QStringLiteral("This history entry holds no usable page address:\n")) +
+                   entreesHisto[Index].trimmed(),
                vb::vbExclamation);
     return;
   }

@@ -6,7 +6,6 @@
 #include "platform/Folders.h"
 #include "platform/ReadBounds.h"
 #include "platform/forms/Runtime.h"
-#include "postelle/ConstAppli.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,8 +19,8 @@ namespace {
 
 // The system's reason in the language chosen; 0 when none was left.
 QString texteSysteme(int errnum) {
-  return errnum != 0 ? raison::texteErreur(errnum, gFrancais)
-                     : ConstAppli::selonLangue(QStringLiteral("raison inconnue"), QStringLiteral("reason unknown"));
+  return errnum != 0 ? raison::texteErreur(errnum)
+                     : langue::selon(QStringLiteral("raison inconnue"), QStringLiteral("reason unknown"));
 }
 
 // Held while the file is appended to or replaced.
@@ -39,12 +38,12 @@ class Verrou {
   // Why it was not taken: another program holds it, or its file could not be made.
   QString pourquoi() const {
     if (lock_.error() == QLockFile::LockFailedError)
-      return ConstAppli::selonLangue(QStringLiteral("l'historique des envois est tenu par un autre programme"),
-                                     QStringLiteral("the upload history is held by another program"));
+      return langue::selon(QStringLiteral("l'historique des envois est tenu par un autre programme"),
+                           QStringLiteral("the upload history is held by another program"));
     // A refusal that left no errno behind is a refusal all the same.
     const int e = erreur_ == 0 && lock_.error() == QLockFile::PermissionError ? EACCES : erreur_;
-    return ConstAppli::selonLangue("le verrou de l'historique des envois n'a pas pu être créé : ",
-                                   "the lock file of the upload history could not be made: ") +
+    return langue::selon("le verrou de l'historique des envois n'a pas pu être créé : ",
+                         "the lock file of the upload history could not be made: ") +
            texteSysteme(e);
   }
 
@@ -65,7 +64,7 @@ bool echec(QString* erreur, const platform::WriteResult& w) {
 
 // The reader's reason where the file's place does not say more.
 QString illisible(const QString& dossier, const QString& raison) {
-  const QString pourquoi = raison::texteLecture(cheminHisto(dossier), gFrancais);
+  const QString pourquoi = raison::texteLecture(cheminHisto(dossier));
   return pourquoi.isEmpty() ? raison : pourquoi;
 }
 

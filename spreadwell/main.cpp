@@ -1,3 +1,4 @@
+#include "common/Langue.h"
 #include "common/LigneCommande.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
   platform::ignoreFileSizeSignal();
   // One device pixel per twip-pixel, so captures are pixel-exact.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  // No language file of its own: the texts it shares with Postelle are English.
+  langue::choisir(langue::Langue::Anglais);
   const QStringList args = argumentsBruts(argc, argv);
   if (!platform::displayReachable("Spreadwell")) return 1;
   vb::Application app(argc, argv);

@@ -1,7 +1,8 @@
 // The upload against the real XML-RPC test host on 127.0.0.1.
 #include "common/EnvoiXmlRpc.h"
-#include "tests/support/ImageHost.h"
+#include "common/Langue.h"
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/ImageHost.h"
 #include "tests/support/NoThreads.h"
 #include "tests/support/TestEnv.h"
 
@@ -205,7 +206,7 @@ TEST_F(Envoi, NoThreadToBeHadStillUploads) {
   EXPECT_EQ(host.requests().size(), 1);
 }
 
-// A trapped error says what happened, in the language the caller chose: the
+// A trapped error says what happened, in the language chosen: the
 // whole text for our own causes, our own start before the HTTP client's words.
 TEST_F(Envoi, TrappedReasonsSpeakTheLanguageChosen) {
   const QString path = file("pic.jpg", "JPEG bytes");
@@ -249,7 +250,7 @@ TEST_F(Envoi, TrappedReasonsSpeakTheLanguageChosen) {
       envoi::OptionsEnvoi o = host ? vers(*host) : envoi::OptionsEnvoi{};
       if (!host) o.adresseHote = c.hote;
       o.limites.total = std::chrono::milliseconds(1500);
-      o.francais = fr;
+      langue::choisir(fr ? langue::Langue::Francais : langue::Langue::Anglais);
       const ResultatEnvoi r = envoi::EnvoiXmlRpc(c.chemin, kParams, {}, o);
       EXPECT_EQ(r.issue, Issue::ErreurPiegee);
       const QString attendu = fr ? c.francais : c.anglais;
@@ -262,9 +263,8 @@ TEST_F(Envoi, TrappedReasonsSpeakTheLanguageChosen) {
     }
   }
   qputenv("VELISTROM_IMAGE_HOST", "not an address");
-  envoi::OptionsEnvoi o;
-  o.francais = true;
-  EXPECT_EQ(envoi::EnvoiXmlRpc(path, kParams, {}, o).message,
+  langue::choisir(langue::Langue::Francais);
+  EXPECT_EQ(envoi::EnvoiXmlRpc(path, kParams, {}, {}).message,
             "aucun hébergeur d'images n'est défini : VELISTROM_IMAGE_HOST=« not an address » n'est pas une "
             "adresse d'hébergeur d'images telle que http://hote:port");
   EXPECT_TRUE(boxes().isEmpty());

@@ -2,6 +2,7 @@
 // nothing of it shows under any name until it is named, whichever way the
 // folder lets it be written, and what is dropped leaves nothing.
 #include "platform/FileWrite.h"
+#include "platform/Log.h"
 #include "platform/Parallel.h"
 
 #include "tests/support/Files.h"
@@ -129,6 +130,46 @@ TEST(StagedFile, DroppedOrRefusedLeavesNothing) {
     EXPECT_EQ(entries(dir.path()), "");
     EXPECT_TRUE(QFileInfo(dir.filePath("c.bmp")).isDir());
   }
+}
+
+// What stands where a staged file is to take its name and is no regular file
+// is refused, and the log says why, by either route: never an "unknown error".
+TEST(StagedFile, ANameRefusedIsLoggedWithItsReason) {
+  static QStringList journal;
+  journal.clear();
+  auto& log = const_cast<QLoggingCategory&>(lcSave());
+  log.setEnabled(QtInfoMsg, true);
+  const QtMessageHandler before = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& message) { journal << message; });
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("fifo.bmp"), device = dir.filePath("device.bmp"),
+                folder = dir.filePath("folder.bmp");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/null", QFile::encodeName(device).constData()), 0);
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const struct {
+    QString path;
+    QString reason;
+  } cases[] = {
+      {fifo, "not a regular file"},
+      {device, "not a regular file"},
+      {folder, QString::fromLocal8Bit(std::strerror(EISDIR))},
+  };
+  for (const int open : {0, EOPNOTSUPP})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.path.toStdString() + (open ? " by a hidden name" : " unnamed"));
+      Refusal refusal(open, 0);
+      platform::StagedFile f;
+      ASSERT_TRUE(stage(f, c.path, "x"));
+      journal.clear();
+      EXPECT_FALSE(f.name());
+      const QStringList named = journal.filter("could not name");
+      ASSERT_EQ(named.size(), 1) << journal.join("\n").toStdString();
+      EXPECT_TRUE(named[0].endsWith(": " + c.reason)) << named[0].toStdString();
+    }
+  qInstallMessageHandler(before);
+  log.setEnabled(QtInfoMsg, false);
+  EXPECT_TRUE(journal.filter("Unknown error").isEmpty()) << journal.join("\n").toStdString();
 }
 
 // The test limit of room: a write past it fails as on a full disk, and what

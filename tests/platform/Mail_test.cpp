@@ -1,6 +1,7 @@
 // The message as the mail program receives it from the real xdg-email, and
 // what its answer tells the caller.
 #include "platform/Mail.h"
+#include "common/Langue.h"
 #include "tests/support/MailHandler.h"
 #include "tests/support/TestEnv.h"
 
@@ -60,6 +61,34 @@ TEST(ComposeMail, AMissingAttachmentIsRefusedBeforeAnyMailProgramRuns) {
   EXPECT_FALSE(r.accepted);
   EXPECT_EQ(r.code, 2);
   EXPECT_TRUE(handler.links().isEmpty());
+}
+
+// What went wrong is told in the language chosen for the user's box.
+TEST(ComposeMail, TheDescriptionSpeaksTheLanguageChosen) {
+  const struct {
+    const char* nom;
+    int handlerStatus;
+    bool missingAttachment;
+    int code;
+    const char* fr;
+    const char* en;
+  } cas[] = {
+      {"a missing attachment", 0, true, 2, "une pièce jointe manque", "an attachment is missing"},
+      {"a mail program that fails", 1, false, 4, "le programme de courriel n'a pas pris le message",
+       "the mail program did not take the message"},
+  };
+  for (const auto& c : cas)
+    for (const bool fr : {true, false}) {
+      SCOPED_TRACE(std::string(c.nom) + (fr ? " in French" : " in English"));
+      langue::choisir(fr ? langue::Langue::Francais : langue::Langue::Anglais);
+      testenv::MailHandler handler(c.handlerStatus);
+      const QStringList files{c.missingAttachment ? testenv::home() + "/gone.jpg"
+                                                  : makeFile(testenv::home() + "/a.jpg")};
+      const platform::MailResult r = platform::composeMail({QString(), "S", QString(), files});
+      EXPECT_FALSE(r.accepted);
+      EXPECT_EQ(r.code, c.code);
+      EXPECT_EQ(r.description, QString::fromUtf8(fr ? c.fr : c.en));
+    }
 }
 
 TEST(ComposeMail, AMailProgramStillComposingHoldsTheMessage) {

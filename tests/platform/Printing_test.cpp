@@ -1,6 +1,8 @@
 // The printer, printing into a PDF that poppler renders back at 72 dpi, where
 // one pixel is one point, 20 twips.
 #include "platform/Printing.h"
+#include "common/Langue.h"
+#include "tests/support/FifoGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,12 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <tuple>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,14 +121,24 @@ TEST_F(Printing, PictureIsScaledIntoItsRectangleAndPagesFollow) {
   EXPECT_NEAR(second.width(), 36, 1);
 }
 
+// Why, in the language chosen: the user's box shows it.
 TEST_F(Printing, AFileThatCannotBeWrittenFailsWithAReason) {
-  platform::Printer printer;
-  printer.setOutputPdf(dir_.filePath("no/such/folder/out.pdf"));
-  EXPECT_FALSE(printer.print("header"));
-  EXPECT_FALSE(printer.errorString().isEmpty());
-  EXPECT_TRUE(printer.endDoc());  // nothing started, nothing to send
-  QImage pic(2, 2, QImage::Format_RGB32);
-  EXPECT_FALSE(printer.paintPicture(pic, 0, 0, 0, 100));  // no size
+  const QString path = dir_.filePath("no/such/folder/out.pdf");
+  for (const auto& [choix, ecrire, image] :
+       {std::tuple{langue::Langue::Francais, "Impossible d'écrire ", "Image non valide"},
+        std::tuple{langue::Langue::Anglais, "Cannot write ", "Invalid picture"}}) {
+    SCOPED_TRACE(image);
+    langue::choisir(choix);
+    platform::Printer printer;
+    printer.setOutputPdf(path);
+    EXPECT_FALSE(printer.print("header"));
+    EXPECT_EQ(printer.errorString(), QString::fromUtf8(ecrire) + path);
+    EXPECT_FALSE(printer.refused());  // told, not refused for its kind
+    EXPECT_TRUE(printer.endDoc());    // nothing started, nothing to send
+    QImage pic(2, 2, QImage::Format_RGB32);
+    EXPECT_FALSE(printer.paintPicture(pic, 0, 0, 0, 100));  // no size
+    EXPECT_EQ(printer.errorString(), QString::fromUtf8(image));
+  }
 }
 
 TEST_F(Printing, CopiesReachTheDeviceAndKillDocSendsNothing) {
@@ -135,4 +153,54 @@ TEST_F(Printing, CopiesReachTheDeviceAndKillDocSendsNothing) {
   printer.killDoc();
   EXPECT_FALSE(QFile::exists(pdf()));
   EXPECT_TRUE(printer.endDoc());
+}
+
+// What is no regular file at the output's place is refused before anything
+// is written, as the writer refuses it, and left as it was: a FIFO would hold
+// the engine until some reader came. A link to a regular file is written through.
+TEST_F(Printing, AnOutputThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
+  const QByteArray fifo = QFile::encodeName(dir_.filePath("fifo.pdf"));
+  const QByteArray device = QFile::encodeName(dir_.filePath("device.pdf"));
+  const QByteArray folder = QFile::encodeName(dir_.filePath("folder.pdf"));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/null", device.constData()), 0);
+  ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+  const auto kind = [](const QByteArray& path) {
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 ? int(st.st_mode & S_IFMT) : -1;
+  };
+  for (const QByteArray& path : {fifo, device, folder}) {
+    SCOPED_TRACE(path.constData());
+    const int before = kind(path);
+    testsupport::FifoGuard guard(QFile::decodeName(fifo));
+    {
+      platform::Printer printer;
+      printer.setOutputPdf(QFile::decodeName(path));
+      EXPECT_FALSE(printer.print("header"));
+      EXPECT_TRUE(printer.refused());
+      EXPECT_TRUE(printer.errorString().isEmpty());  // nothing to tell the user
+      printer.killDoc();
+    }
+    guard.done();
+    EXPECT_FALSE(guard.hadToRead()) << "the FIFO was opened for writing";
+    EXPECT_EQ(kind(path), before);
+  }
+
+  const QString real = dir_.filePath("real.pdf"), link = dir_.filePath("link.pdf");
+  QFile old(real);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  ASSERT_EQ(::symlink("real.pdf", QFile::encodeName(link).constData()), 0);
+  {
+    platform::Printer printer;
+    printer.setOutputPdf(link);
+    ASSERT_TRUE(printer.print("header"));
+    ASSERT_TRUE(printer.endDoc());
+    EXPECT_FALSE(printer.refused());
+  }
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  QFile written(real);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll().startsWith("%PDF"));
 }

@@ -99,25 +99,39 @@ TEST_F(Postelle, QtsButtonsSpeakTheLanguageChosen) {
   vb::useQtTexts(QString());
 }
 
+// Told in the language the language file names, or, before any language was
+// chosen (or with none to read), each line in both: French / English.
 TEST_F(Postelle, UnusableLanguageSetUpEndsWithAMessageAndSetsNothing) {
   struct Cas {
     const char* nom;
     std::function<void(Postelle&)> prepare;
-    QString raison;
+    QString texte;  // the whole box
   };
+  const auto sansMarqueur = [](const QByteArray& code) {
+    return [code](Postelle& t) {
+      langtest::LangLines l = fixture();
+      l.forum.removeFirst();
+      t.installe(l, code);
+    };
+  };
+  const QString spoken = donnees_ + "/spoken.txt";
+  const QString aucuneLangue =
+      "Postelle ne peut pas démarrer. / Postelle cannot start.\n"
+      "Fichier de langue inutilisable / Unusable language file\n" +
+      spoken + "\naucune langue n'a été choisie. / no language has been chosen.";
   const Cas cas[] = {
-      {"no spoken.txt", [](Postelle&) {}, "no language has been chosen"},
-      {"empty spoken.txt", [](Postelle& t) { write(t.donnees_ + "/spoken.txt", "\r\n"); },
-       "no language has been chosen"},
+      {"no spoken.txt", [](Postelle&) {}, aucuneLangue},
+      {"empty spoken.txt", [](Postelle& t) { write(t.donnees_ + "/spoken.txt", "\r\n"); }, aucuneLangue},
       {"no language file", [](Postelle& t) { write(t.donnees_ + "/spoken.txt", "ConstPRJF\r\n"); },
-       "ConstPRJF_codN.txt"},
-      {"no marker",
-       [](Postelle& t) {
-         langtest::LangLines l = fixture();
-         l.forum.removeFirst();
-         t.installe(l);
-       },
-       "the companion's section is missing"},
+       "Postelle ne peut pas démarrer. / Postelle cannot start.\n"
+       "Fichier de langue inutilisable / Unusable language file\n" +
+           prog_ + "/ConstPRJF_codN.txt\nle fichier ne peut pas être lu. / the file cannot be read."},
+      {"no marker, French", sansMarqueur("ConstPRJF"),
+       "Postelle ne peut pas démarrer.\nFichier de langue inutilisable\n" + prog_ +
+           "/ConstPRJF_codN.txt\nla partie du programme compagnon manque."},
+      {"no marker, English", sansMarqueur("ConstPRJA"),
+       "Postelle cannot start.\nUnusable language file\n" + prog_ +
+           "/ConstPRJA_codN.txt\nthe companion's section is missing."},
   };
   int n = 0;
   for (const auto& c : cas) {
@@ -131,9 +145,9 @@ TEST_F(Postelle, UnusableLanguageSetUpEndsWithAMessageAndSetsNothing) {
     const QStringList b = boxes();
     ASSERT_EQ(b.size(), ++n);
     EXPECT_TRUE(b.last().startsWith("critical|")) << b.last().toStdString();
-    EXPECT_TRUE(b.last().contains("Postelle cannot start."));
-    EXPECT_TRUE(b.last().contains(c.raison)) << b.last().toStdString();
+    EXPECT_EQ(b.last().section('|', 2), c.texte);
   }
+  vb::useQtTexts(QString());
 }
 
 // The program reads its language file beside itself, so the test runs a copy
@@ -155,8 +169,12 @@ TEST_F(Postelle, ProgramShowsItsWindowUntilItIsEnded) {
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 1);
   }
+  // Each line in both languages, none having been chosen.
   ASSERT_EQ(logged().size(), 1);
-  EXPECT_TRUE(logged()[0].startsWith("critical|Postelle|Postelle cannot start.")) << logged()[0].toStdString();
+  EXPECT_EQ(logged()[0],
+            "critical|Postelle|Postelle ne peut pas démarrer. / Postelle cannot start.\\n"
+            "Fichier de langue inutilisable / Unusable language file\\n" +
+                donnees_ + "/spoken.txt\\naucune langue n'a été choisie. / no language has been chosen.");
 
   installe(fixture());
   QImage img(20, 10, QImage::Format_RGB32);

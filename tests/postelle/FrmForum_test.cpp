@@ -246,21 +246,23 @@ TEST_F(Forum, AddedTextsAreInTheLanguageChosen) {
   const QString refuse = QString("http://127.0.0.1:%1").arg(testenv::freeLoopbackPort());
   struct Langue {
     const char* code;
-    QString sansHote, injoignable, contenu, manque, histo;
+    QString sansHote, injoignable, contenu, manque, histo, sansAdresse;
   };
   const Langue langues[] = {
       {"ConstPRJA", "no image host is set (VELISTROM_IMAGE_HOST gives its address, such as http://host:port)",
-       "the image host cannot be reached",
-       "The file \"" + texte + "\" cannot be read as a picture (",
+       "the image host cannot be reached", "The file \"" + texte + "\" cannot be read as a picture (",
        "The file \"" + absent + "\" cannot be read as a picture (the file does not exist).",
-       "The picture was sent, but the upload history could not be written: "},
+       "The picture was sent, but the upload history could not be written: ",
+       "This history entry holds no usable page address:\ngarbage"},
       {"ConstPRJF",
        "aucun hébergeur d'images n'est défini (VELISTROM_IMAGE_HOST donne son adresse, telle que "
        "http://hote:port)",
        "l'hébergeur d'images est injoignable",
-       "Le fichier « " + texte + " » ne peut pas être lu comme une image (son contenu n'est pas une image lisible).",
+       "Le fichier « " + texte +
+           " » ne peut pas être lu comme une image (son contenu n'est pas une image lisible).",
        "Le fichier « " + absent + " » ne peut pas être lu comme une image (le fichier n'existe pas).",
-       "L'image a été envoyée, mais l'historique des envois n'a pas pu être écrit : "},
+       "L'image a été envoyée, mais l'historique des envois n'a pas pu être écrit : ",
+       "Cette entrée de l'historique ne contient aucune adresse de page utilisable :\ngarbage"},
   };
   testenv::ImageHost host;
   ASSERT_TRUE(host.started());
@@ -303,6 +305,19 @@ TEST_F(Forum, AddedTextsAreInTheLanguageChosen) {
     testenv::dialogs().verify();
     ASSERT_TRUE(QDir().rmdir(donnees_ + "/historforum.txt"));
     vb::resetFormsForTests();
+
+    // A history entry without a page address.
+    QFile h(donnees_ + "/historforum.txt");
+    ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+    h.write("\"garbage\"\r\n");
+    h.close();
+    FrmForum& k = ouvrir({recu});
+    testenv::dialogs().expectMsgBox(l.sansAdresse, vb::vbOK);
+    k.mnulhisto[0].trigger();
+    testenv::dialogs().verify();
+    EXPECT_EQ(derniere(), l.sansAdresse);
+    vb::resetFormsForTests();
+    QFile::remove(h.fileName());
   }
 }
 

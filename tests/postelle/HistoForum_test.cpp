@@ -57,6 +57,7 @@ class Histo : public ::testing::Test {
   void SetUp() override {
     dossier_ = testenv::dataHome() + "/Velistrom";
     QDir().mkpath(dossier_);
+    langue::choisir(langue::Langue::Anglais);  // the reasons below are the English ones
   }
   QByteArray contenu() const {
     QFile f(histo::cheminHisto(dossier_));
@@ -229,7 +230,7 @@ TEST_F(Histo, ALockNotTakenSaysWhyInTheLanguageChosen) {
   const QByteArray avant = contenu();
   for (const bool fr : {false, true}) {
     SCOPED_TRACE(fr ? "French" : "English");
-    gFrancais = fr;
+    langue::choisir(fr ? langue::Langue::Francais : langue::Langue::Anglais);
     QString pourquoi;
     {
       fixtures::FileSizeLimit limite(4);  // the lock file's few bytes do not fit
@@ -248,7 +249,6 @@ TEST_F(Histo, ALockNotTakenSaysWhyInTheLanguageChosen) {
   QString pourquoi;
   EXPECT_FALSE(histo::ajouter(dossier_, entree(9), &pourquoi));
   EXPECT_EQ(pourquoi, "l'historique des envois est tenu par un autre programme");
-  gFrancais = false;
   autre.remove();
   EXPECT_EQ(contenu(), avant);
 }
@@ -275,7 +275,7 @@ TEST_F(Histo, ALockFileThatCannotBeMadeGivesTheSystemsReason) {
       EXPECT_FALSE(histo::ajouter(c.dossier, entree(1), &pourquoi));
     }
     EXPECT_EQ(pourquoi, "the lock file of the upload history could not be made: " +
-                            raison::texteErreur(c.attendue, false));
+                            raison::texteErreur(c.attendue, langue::Langue::Anglais));
   }
   EXPECT_FALSE(QFile::exists(histo::cheminHisto(dossier_)));
 }

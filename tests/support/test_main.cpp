@@ -1,6 +1,7 @@
 // Test main: a QApplication on Qt's offscreen platform (or on the X server for
 // the X11 test programs), an isolated home for every test, and the strict
 // scripted dialog service (a real modal box would block for ever offscreen).
+#include "common/Langue.h"
 #include "platform/WebView.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
@@ -20,15 +21,16 @@ void installIsolatedHome();
 
 namespace {
 
-// Every test starts with no form, the real clocks and an empty dialog script;
-// at its end every box it expected must have come, and forms it leaves loaded
-// are destroyed without events.
+// Every test starts with no form, the real clocks, an empty dialog script and
+// no language chosen; at its end every box it expected must have come, and
+// forms it leaves loaded are destroyed without events.
 class FormsRuntimeReset : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
     testenv::dialogs().reset();
     vb::setDialogService(&testenv::dialogs());
     vb::setWallClock({});
     vb::setSteppedClock({});
+    langue::choisir(langue::Langue::Aucune);
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
     testenv::dialogs().verify();  // a box the test expected never came

@@ -66,7 +66,7 @@ QString statusText(platform::ImageStatus s) {
 
 TEST(EveryWriter, AFullDiskKeepsTheOldFileAndLeavesNothingBeside) {
   const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
-  const QString ownTooLarge = raison::texteErreur(EFBIG, false);  // Postelle's own words
+  const QString ownTooLarge = raison::texteErreur(EFBIG, langue::Langue::Anglais);  // Postelle's own words
   QTemporaryDir sources;
   const QImage picture = fixtures::noise(64, 64);
   const QString frame = sources.filePath("frame.gif");
@@ -345,7 +345,8 @@ TEST(EveryWriter, AFileSizeLimitFailsTheWriteAndNotTheProgram) {
     EXPECT_EQ(p.exitCode(), 0);
     const QStringList told = QString::fromUtf8(readFile(boxes)).split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(told.isEmpty());
-    EXPECT_TRUE(told.last().contains(raison::texteErreur(EFBIG, false))) << told.last().toStdString();
+    EXPECT_TRUE(told.last().contains(raison::texteErreur(EFBIG, langue::Langue::Anglais)))
+        << told.last().toStdString();
     if (!r.history.isEmpty()) EXPECT_EQ(readFile(data + "/historforum.txt"), r.history);
   }
 }

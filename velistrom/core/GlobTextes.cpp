@@ -1,6 +1,5 @@
 #include "velistrom/core/GlobTextes.h"
 
-#include "common/LangFile.h"
 #include "common/Raison.h"
 
 QString gCodeLng;
@@ -20,4 +19,10 @@ void CopierTextesNommes() {
 #undef VELISTROM_COPY_TEXT
 }
 
-QString RaisonEcriture(int erreur) { return raison::texteErreur(erreur, lang::qtLanguage(gCodeLng) == u"fr"); }
+QString RaisonEcriture(int erreur) { return raison::texteErreur(erreur); }
+
+QString PhraseRaison(int erreur) {
+  QString phrase = RaisonEcriture(erreur);
+  if (!phrase.isEmpty()) phrase[0] = phrase[0].toUpper();
+  return phrase;
+}

@@ -10,8 +10,10 @@
 // Language code, the first line of "spoken.txt": "ConstPRJF" or "ConstPRJA".
 extern QString gCodeLng;
 // Why a file could not be written (an errno, or WriteResult's error), in the
-// language of the texts loaded.
+// language chosen (raison::texteErreur).
 QString RaisonEcriture(int erreur);
+// The same as a line of its own, under a message: its first letter a capital.
+QString PhraseRaison(int erreur);
 // The per-user data folder as the start-up form computes it.
 extern QString gDossLng;
 

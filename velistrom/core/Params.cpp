@@ -1,17 +1,22 @@
 #include "velistrom/core/Params.h"
 
+#include "common/Langue.h"
+#include "common/Raison.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
-#include "velistrom/core/GlobTextes.h"
-#include "velistrom/core/GlobParams.h"
 #include "velistrom/core/GlobDossiers.h"
+#include "velistrom/core/GlobParams.h"
+#include "velistrom/core/GlobTextes.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+
+#include <sys/stat.h>
 
 // ---------------------------------------------------------------- the record
 
@@ -159,7 +164,9 @@ bool EcrireParams(const QString& path, const QString& ligne1, const QString& lig
     if (raison) *raison = pourquoi;
     return false;
   };
-  if (!path.startsWith(u'/')) return echec("\"" + path + "\" is not an absolute path");  // never relative
+  if (!path.startsWith(u'/'))  // never relative
+    return echec(langue::selon("« " + path + " » n'est pas un chemin absolu",
+                               "\"" + path + "\" is not an absolute path"));
   if (const platform::WriteResult r = platform::writeFileWhole(path, ContenuParams(ligne1, ligne2)); !r)
     return echec("\"" + path + "\": " + RaisonEcriture(r.error));
   return true;
@@ -183,13 +190,28 @@ QStringList lignes(const QString& text) {
 
 // The reset offered after a failure: true when the reset record was written.
 // A failed read or write gives the system's reason below the question, so a
-// full disk is not taken for a damaged file.
-bool proposerReinit(const ParamsUi& ui, const QString& raison = {}) {
-  const QString question = raison.isEmpty() ? ui.question : ui.question + "\n\n" + raison;
+// full disk is not taken for a damaged file. A reset that cannot be written
+// either says so, and why, in place of the confirmation.
+bool proposerReinit(const ParamsUi& ui, const QString& motif = {}) {
+  const QString question = motif.isEmpty() ? ui.question : ui.question + "\n\n" + motif;
   if (ui.demande(question, vb::vbYesNo | vb::vbQuestion) != vb::vbYes) return false;
-  if (!EcrireParams(CheminParams(), EnregParams::reinit().texte(), gMesDocs)) return false;
+  QString pourquoi;
+  if (!EcrireParams(CheminParams(), EnregParams::reinit().texte(), gMesDocs, &pourquoi)) {
+    ui.demande(langue::selon(QStringLiteral("Les réglages n'ont pas pu être réinitialisés :"),
+                             QStringLiteral("The settings could not be reset:")) +
+                   "\n" + pourquoi,
+               vb::vbCritical);
+    return false;
+  }
   ui.demande(ui.confirmation, vb::vbInformation);
   return true;
+}
+
+// Nothing at the end of its links: a link loop, or a place the reader is
+// refused, is a settings file that cannot be read.
+bool absent(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
 }
 
 // Sets the globals from the record, in the order of the old start; false at
@@ -219,19 +241,21 @@ ChargtParamStatus chargtparam(const ParamsUi& ui) {
   gMesDocs = Ligne300(platform::documentsFolder());
   const QString path = CheminParams();
   bool lu = false;
-  QString raison;
+  QString motif;
   if (gDossAppli.isEmpty()) {
     // No data folder: nowhere to read or write the settings.
-  } else if (!QFile::exists(path)) {
+  } else if (absent(path)) {
     const EnregParams e = EnregParams::creation();
-    if (EcrireParams(path, e.texte(), gMesDocs, &raison)) {
+    if (EcrireParams(path, e.texte(), gMesDocs, &motif)) {
       gParams = e.texte();
       gRepSauvLigne = gMesDocs;
       lu = true;
     }
   } else {
     // Two lines of 300 characters; a FIFO or a huge file there is no settings file.
-    const std::optional<QByteArray> bytes = platform::readRegularFile(path, 1 << 16, &raison);
+    constexpr qint64 kParamsMax = 1 << 16;
+    QString lecture;
+    const std::optional<QByteArray> bytes = platform::readRegularFile(path, kParamsMax, &lecture);
     if (bytes) {
       const QStringList l = lignes(QString::fromUtf8(*bytes));
       if (l.size() >= 2) {
@@ -239,19 +263,23 @@ ChargtParamStatus chargtparam(const ParamsUi& ui) {
         gRepSauvLigne = Ligne300(l[1]);
         lu = true;
       }
+    } else {
+      // Where the file's place says why, in the language chosen; else the reader's words.
+      const QString pourquoi = raison::texteLecture(path, kParamsMax);
+      motif = pourquoi.isEmpty() ? lecture : "\"" + path + "\": " + pourquoi;
     }
   }
   if (lu) {
     gRepSauve = RepSauveDeLigne(gRepSauvLigne);
     if (deriverGlobales(EnregParams(gParams))) return ChargtParamStatus::Pret;
   }
-  proposerReinit(ui, raison);
+  proposerReinit(ui, motif);
   return ChargtParamStatus::FinProgramme;
 }
 
 SaveStatus SavOptions(const ParamsUi& ui) {
-  QString raison;
-  if (EcrireParams(CheminParams(), Ligne300(gParams), Ligne300(gRepSauvLigne), &raison))
+  QString motif;
+  if (EcrireParams(CheminParams(), Ligne300(gParams), Ligne300(gRepSauvLigne), &motif))
     return SaveStatus::Enregistre;
-  return proposerReinit(ui, raison) ? SaveStatus::EchecReinit : SaveStatus::Echec;
+  return proposerReinit(ui, motif) ? SaveStatus::EchecReinit : SaveStatus::Echec;
 }

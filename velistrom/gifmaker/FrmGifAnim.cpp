@@ -9,7 +9,6 @@
 #include <climits>
 
 #include "common/HoteImage.h"
-#include "common/LangFile.h"
 #include "platform/Hold.h"
 #include "platform/Shell.h"
 #include "platform/forms/App.h"
@@ -318,9 +317,9 @@ void FrmGifAnim::CdeCreGif_Click() {
   const QString chemin = CheminGif;
   // The language of its reason for a failed write, read here: the work runs
   // on a thread of its own.
-  const bool francais = lang::qtLanguage(gCodeLng) == u"fr";
+  const langue::Langue langue = langue::choisie();
   vb::RunHeld([&] {
-    r = CreeGifAnime(trames, delai, boucle, allerRetour, chemin, &platform::sessionEndAsked(), francais);
+    r = CreeGifAnime(trames, delai, boucle, allerRetour, chemin, &platform::sessionEndAsked(), langue);
   });
   setMousePointer(vb::vbArrow);
 

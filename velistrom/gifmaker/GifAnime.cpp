@@ -81,7 +81,7 @@ QString NomGifAnime(const QString& dossier, const QString& heure) {
 }
 
 ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle, bool allerRetour,
-                              const QString& sortie, const std::atomic<bool>* arret, bool francais) {
+                              const QString& sortie, const std::atomic<bool>* arret, langue::Langue langue) {
   ResultatCreation r;
   auto abandon = [&](int etape) {
     if (g_etape) g_etape(etape);
@@ -110,7 +110,7 @@ ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle,
           platform::writeFileWhole(sortie, AssembleGif(reconditionnees, boucle, allerRetour));
       !w) {
     r.etat = ResultatCreation::EcritureImpossible;
-    r.message = raison::texteErreur(w.error, francais);
+    r.message = raison::texteErreur(w.error, langue);
   }
   return r;
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/Langue.h"
 #include "velistrom/gifmaker/GifRepack.h"
 
 namespace gifmaker {
@@ -67,10 +68,10 @@ struct ResultatCreation {
 // *arret is set (checked before each frame and before the writing) the
 // creation ends writing nothing and reading no further frame. It runs off the
 // UI thread, so the language of its message comes from the caller, read
-// there: `francais` for the French texts.
+// there.
 ResultatCreation CreeGifAnime(const QStringList& trames, int delai, bool boucle, bool allerRetour,
                               const QString& sortie, const std::atomic<bool>* arret = nullptr,
-                              bool francais = false);
+                              langue::Langue langue = langue::Langue::Anglais);
 
 namespace testing {
 // f runs on the creation's thread before frame i is read, as f(i), and once

@@ -11,10 +11,12 @@
 
 namespace Conversion {
 
-void MontrerEchec(const QString& source, platform::ImageStatus status) {
-  vb::MsgBox(gLng190 + '\r' + source + " !" + '\r' +
-                 "Status Code= " + QString::number(platform::statusCode(status)),
-             vb::vbCritical);
+void MontrerEchec(const QString& source, platform::ImageStatus status, int erreur) {
+  QString texte =
+      gLng190 + '\r' + source + " !" + '\r' + "Status Code= " + QString::number(platform::statusCode(status));
+  // A full disk is named, so it is not taken for a damaged picture.
+  if (erreur) texte += '\r' + PhraseRaison(erreur);
+  vb::MsgBox(texte, vb::vbCritical);
 }
 
 int QualiteJpeg(int quality) { return quality >= 0 && quality <= 100 ? quality : 75; }
@@ -40,8 +42,9 @@ int ClsidEncodeur(const QString& mimeType, QUuid& clsid) {
   return -1;
 }
 
-platform::ImageStatus Convertir(const QString& source, const QString& destination, int format,
-                                int quality, platform::StagedFile* staged) {
+platform::ImageStatus Convertir(const QString& source, const QString& destination, int format, int quality,
+                                platform::StagedFile* staged, int* erreur) {
+  if (erreur) *erreur = 0;
   QImage image;
   platform::ImageStatus status = platform::loadPicture(source, image);
   if (status != platform::ImageStatus::Ok) return status;
@@ -51,25 +54,29 @@ platform::ImageStatus Convertir(const QString& source, const QString& destinatio
   if (ClsidEncodeur(TypeMime(format), clsid) < 0) return platform::ImageStatus::InvalidParameter;
   const auto jpegQuality =
       format == FormatJpeg ? std::optional<int>(QualiteJpeg(quality)) : std::nullopt;
-  if (staged) return platform::stagePicture(image, *staged, destination, clsid, jpegQuality);
-  return platform::savePicture(image, destination, clsid, jpegQuality);
+  if (staged) return platform::stagePicture(image, *staged, destination, clsid, jpegQuality, erreur);
+  return platform::savePicture(image, destination, clsid, jpegQuality, erreur);
 }
 
 bool ConvImage(const QString& source, const QString& destination, int format, int quality) {
-  const platform::ImageStatus status = Convertir(source, destination, format, quality);
+  int erreur = 0;
+  const platform::ImageStatus status = Convertir(source, destination, format, quality, nullptr, &erreur);
   if (status == platform::ImageStatus::Ok) return true;
-  MontrerEchec(source, status);
+  MontrerEchec(source, status, erreur);
   return false;
 }
 
 std::vector<bool> ConvImages(const std::vector<std::pair<QString, QString>>& pairs, int format,
                              int quality) {
   std::vector<platform::ImageStatus> statuses(pairs.size(), platform::ImageStatus::GenericError);
+  std::vector<int> erreurs(pairs.size(), 0);
   vb::RunHeld([&] {
     platform::runInOrder(
         pairs.size(),
-        [&](size_t i) { statuses[i] = Convertir(pairs[i].first, pairs[i].second, format, quality); }, {},
-        &platform::sessionEndAsked());
+        [&](size_t i) {
+          statuses[i] = Convertir(pairs[i].first, pairs[i].second, format, quality, nullptr, &erreurs[i]);
+        },
+        {}, &platform::sessionEndAsked());
   });
 
   // Cut short by a quit, the batch shows no box: the session end comes next.
@@ -77,7 +84,7 @@ std::vector<bool> ConvImages(const std::vector<std::pair<QString, QString>>& pai
   std::vector<bool> written;
   for (size_t i = 0; i < pairs.size(); ++i) {
     written.push_back(statuses[i] == platform::ImageStatus::Ok);
-    if (!written.back() && !abandonne) MontrerEchec(pairs[i].first, statuses[i]);
+    if (!written.back() && !abandonne) MontrerEchec(pairs[i].first, statuses[i], erreurs[i]);
   }
   return written;
 }

@@ -17,8 +17,9 @@ enum Format : int { FormatBmp = 1, FormatJpeg = 2, FormatGif = 3, FormatPng = 4 
 // `quality` applying to JPEG only (see QualiteJpeg). The destination is created
 // or replaced; it is written under a temporary name and renamed into place, so a
 // failed conversion leaves an existing destination as it was. A failure shows
-// the critical box (language text 190, the source path, the status code).
-// True when the destination was written.
+// the critical box (language text 190, the source path, the status code, and
+// the system's reason when it refused the write). True when the destination
+// was written.
 bool ConvImage(const QString& source, const QString& destination, int format, int quality);
 
 // ConvImage of each (source, destination) pair, on every core while the
@@ -30,12 +31,13 @@ std::vector<bool> ConvImages(const std::vector<std::pair<QString, QString>>& pai
                              int quality);
 
 // ConvImage in its two halves, for conversions on worker threads: the
-// conversion without a word to the user (safe on any thread), and the box a
-// failed one shows (UI thread). With `staged`, the converted file waits there
-// for its caller to name it `destination`.
+// conversion without a word to the user (safe on any thread), with the
+// system's reason for a refused write in `erreur`, and the box a failed one
+// shows (UI thread). With `staged`, the converted file waits there for its
+// caller to name it `destination`.
 platform::ImageStatus Convertir(const QString& source, const QString& destination, int format, int quality,
-                                platform::StagedFile* staged = nullptr);
-void MontrerEchec(const QString& source, platform::ImageStatus status);
+                                platform::StagedFile* staged = nullptr, int* erreur = nullptr);
+void MontrerEchec(const QString& source, platform::ImageStatus status, int erreur = 0);
 
 // The JPEG quality actually used: `quality` when it lies from 0 to 100, else 75.
 int QualiteJpeg(int quality);

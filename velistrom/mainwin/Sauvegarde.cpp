@@ -1,13 +1,14 @@
 #include "velistrom/mainwin/Sauvegarde.h"
 
+#include "common/Raison.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
 #include "platform/forms/Runtime.h"
-#include "velistrom/mainwin/Flistimages.h"
 #include "velistrom/core/GlobCapt.h"
-#include "velistrom/core/Params.h"
-#include "velistrom/options/Options.h"
 #include "velistrom/core/GlobTextes.h"
+#include "velistrom/core/Params.h"
+#include "velistrom/mainwin/Flistimages.h"
+#include "velistrom/options/Options.h"
 
 #include <QFile>
 
@@ -78,11 +79,13 @@ QString CopierFichier(const QString& source, const QString& destination, platfor
   numero = 0;
   // Copied piece by piece, of any size.
   QFile in;
-  QString raison;
+  QString lecture;
   errno = 0;
-  if (!platform::openRegularFile(in, source, &raison)) {
+  if (!platform::openRegularFile(in, source, &lecture)) {
     numero = errno ? errno : EIO;
-    return source + ": " + raison;
+    // The file's place says why in the language chosen; else the reader's words.
+    const QString pourquoi = raison::texteLecture(source);
+    return source + ": " + (pourquoi.isEmpty() ? lecture : pourquoi);
   }
   const auto copie = [&in](QIODevice& out) {
     QByteArray bloc;

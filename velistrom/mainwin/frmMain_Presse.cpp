@@ -117,6 +117,7 @@ void FrmMain::Imprimer() {
   if (!ok) {
     const QString pourquoi = imprimante.errorString();
     imprimante.killDoc();
-    vb::MsgBox(pourquoi, vb::vbCritical);
+    // An output file refused for its kind ends silently (the log says why).
+    if (!imprimante.refused()) vb::MsgBox(pourquoi, vb::vbCritical);
   }
 }

@@ -37,13 +37,7 @@ bool Existe(const QString& chemin) {
 // A save into the save folder failed: say so (and why, when the system said),
 // let the user pick another folder, and tell the caller.
 void DossierSauvInutilisable(int& SavOk, int erreur = 0) {
-  QString texte = gLng117;
-  if (erreur) {
-    QString pourquoi = RaisonEcriture(erreur);
-    if (!pourquoi.isEmpty()) pourquoi[0] = pourquoi[0].toUpper();  // a line of its own
-    texte += "\n" + pourquoi;
-  }
-  vb::MsgBox(texte, vb::vbExclamation);
+  vb::MsgBox(erreur ? gLng117 + "\n" + PhraseRaison(erreur) : gLng117, vb::vbExclamation);
   mainwin::MontrerOptions();
   SavOk = 0;
 }
@@ -76,6 +70,7 @@ void FrmMain::EnregistrerTout(int& SavOk, int DebLot, const QString& FormSav) {
     bool bmpNomme = false;
     int erreurBmp = 0;  // errno of a copy that failed
     platform::ImageStatus conversion = platform::ImageStatus::Ok;
+    int erreurConversion = 0;  // the system's reason for a converted file it refused
   };
   std::vector<Sauve> lot;
   int numSauv = gNumSauv;
@@ -108,9 +103,11 @@ void FrmMain::EnregistrerTout(int& SavOk, int DebLot, const QString& FormSav) {
   const auto ecrire = [&](Sauve& s) {
     s.erreurBmp = 0;
     s.conversion = platform::ImageStatus::Ok;
+    s.erreurConversion = 0;
     if (avecBmp && !s.bmpNomme) sauv::CopierFichier(s.source, s.nomBmp, &s.bmp, &s.erreurBmp);
     if (format != 0 && !s.erreurBmp)
-      s.conversion = Conversion::Convertir(s.source, s.nomFinal, format, gQualJpg, &s.image);
+      s.conversion =
+          Conversion::Convertir(s.source, s.nomFinal, format, gQualJpg, &s.image, &s.erreurConversion);
   };
   const auto nommer = [&](Sauve& s) {
     if (avecBmp && !s.bmpNomme) {
@@ -120,8 +117,12 @@ void FrmMain::EnregistrerTout(int& SavOk, int DebLot, const QString& FormSav) {
     }
     if (format == 0) return true;
     // A converted file that cannot take its name is a write refused.
-    if (s.conversion == platform::ImageStatus::Ok && !s.image.name())
-      s.conversion = platform::ImageStatus::AccessDenied;
+    if (s.conversion == platform::ImageStatus::Ok) {
+      if (const platform::WriteResult w = s.image.name(); !w) {
+        s.conversion = platform::ImageStatus::AccessDenied;
+        s.erreurConversion = w.error;
+      }
+    }
     return s.conversion == platform::ImageStatus::Ok;
   };
   size_t faits = 0;
@@ -161,7 +162,7 @@ void FrmMain::EnregistrerTout(int& SavOk, int DebLot, const QString& FormSav) {
     const Sauve& echec = lot[faits];
     if (echec.erreurBmp) return DossierSauvInutilisable(SavOk, echec.erreurBmp);
     // Named as the file it converts in the save folder, not the run's own bitmap.
-    Conversion::MontrerEchec(echec.nomBmp, echec.conversion);
+    Conversion::MontrerEchec(echec.nomBmp, echec.conversion, echec.erreurConversion);
     SavOk = 0;
     return;
   }

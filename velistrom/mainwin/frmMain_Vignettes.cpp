@@ -186,11 +186,15 @@ void FrmMain::GestVignettes(vb::PictureBox& uneImage) {
 bool FrmMain::EnregVign(int& NouVign, vb::PictureBox& uneImage) {
   const QString chemin = gRepCapt + "/" + vign::NomCapt(HeureSess, NouVign);
   platform::ImageStatus st = platform::ImageStatus::AccessDenied;
-  if (platform::makePrivateFolder(gRepCapt)) st = platform::saveTemporaryBitmap(uneImage.Image(), chemin);
+  int erreur = 0;
+  if (platform::makePrivateFolder(gRepCapt))
+    st = platform::saveTemporaryBitmap(uneImage.Image(), chemin, &erreur);
   if (st != platform::ImageStatus::Ok) {
+    // A full disk or a file size limit is named: the capture is lost for want of room, not damaged.
     vb::MsgBox("Save/Sauver " + QString::number(vb::vbErrPathFileAccess) + " " +
                    vb::Error::standardDescription(vb::vbErrPathFileAccess) + " (" +
-                   QString::number(platform::statusCode(st)) + ")\n" + chemin,
+                   QString::number(platform::statusCode(st)) + ")\n" + chemin +
+                   (erreur ? "\n" + PhraseRaison(erreur) : QString()),
                vb::vbCritical);
     return false;
   }

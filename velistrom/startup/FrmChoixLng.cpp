@@ -103,7 +103,7 @@ void FrmChoixLng::Choisir(const char* code, vb::Image& clicked, vb::Image& other
   if (const platform::WriteResult w = platform::writeFileWhole(chemin, QByteArray(code) + "\r\n"); !w) {
     TimSuite.setEnabled(false);
     vb::MsgBox("Impossible d'écrire / Cannot write\n" + chemin + "\n" +
-                   raison::texteErreur(w.error, lang::qtLanguage(code) == u"fr"),
+                   raison::texteErreur(w.error, langue::duCode(code)),
                vb::vbCritical);
     vb::Unload(*this);
     return;

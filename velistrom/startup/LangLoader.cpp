@@ -1,5 +1,6 @@
 #include "velistrom/startup/LangLoader.h"
 
+#include "common/Langue.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
@@ -24,6 +25,9 @@ QString& langFolderOverride() {
 
 std::optional<lang::LangFailure> ChargerTextes(const QString& dataFolder, const QString& programFolder) {
   const auto code = lang::readSpokenCode(dataFolder);
+  // The texts built into the program speak the language chosen from here on,
+  // a failure to load its file included; both, with none.
+  langue::choisirCode(code.value_or(QString()));
   if (!code) return lang::LangFailure{lang::LangFault::SpokenMissing, 0, dataFolder + "/spoken.txt"};
   gCodeLng = *code;
   vb::useQtTexts(lang::qtLanguage(gCodeLng));

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <thread>
 
+#include "common/Langue.h"
 #include "platform/forms/Runtime.h"
 #include "tests/support/Wait.h"
 
@@ -405,16 +406,17 @@ TEST_F(GifMaker, AQuitDuringTheCreationGivesItUp) {
 // finds meanwhile.
 TEST_F(GifMaker, TheWriteFailureSpeaksTheLanguageOfTheClick) {
   struct Rendre {
-    QString avant = gCodeLng;
-    ~Rendre() { gCodeLng = avant; }
+    langue::Langue avant = langue::choisie();
+    ~Rendre() { langue::choisir(avant); }
   } rendre;
+  using langue::Langue;
   const struct {
     const char* name;
-    const char *clic, *pendant;
+    Langue clic, pendant;
     QString raison, autre;
   } cases[] = {
-      {"French", "ConstPRJF", "ConstPRJA", "ce n'est pas un fichier ordinaire", "it is not a regular file"},
-      {"English", "ConstPRJA", "ConstPRJF", "it is not a regular file", "ce n'est pas un fichier ordinaire"},
+      {"French", Langue::Francais, Langue::Anglais, "ce n'est pas un fichier ordinaire", "it is not a regular file"},
+      {"English", Langue::Anglais, Langue::Francais, "it is not a regular file", "ce n'est pas un fichier ordinaire"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -422,9 +424,9 @@ TEST_F(GifMaker, TheWriteFailureSpeaksTheLanguageOfTheClick) {
     vb::setWallClock([] { return QDateTime(QDate(2026, 12, 11), QTime(10, 15, 0)); });
     const QString sortie = gRepSauve + "/animgif101500.gif";
     ASSERT_TRUE(QDir().mkpath(sortie));  // a folder: refused, never replaced
-    gCodeLng = c.clic;
+    langue::choisir(c.clic);
     gifmaker::testing::aChaqueEtape([&](int etape) {
-      if (etape == 2) gCodeLng = c.pendant;
+      if (etape == 2) langue::choisir(c.pendant);
     });
     testenv::dialogs().expectMsgBox(sortie + "\r\n" + c.raison, vb::vbOK);
     f.CdeCreGif_Click();

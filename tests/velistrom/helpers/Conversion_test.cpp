@@ -14,14 +14,15 @@
 #include <cmath>
 #include <vector>
 
+#include "common/Langue.h"
 #include "platform/Imaging.h"
 #include "platform/forms/MsgBox.h"
+#include "tests/platform/PictureFixtures.h"
+#include "tests/support/Files.h"
 #include "tests/support/NoThreads.h"
 #include "tests/support/ReadOnlyFolder.h"
-#include "tests/platform/PictureFixtures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "velistrom/core/GlobTextes.h"
-#include "tests/support/Files.h"
 
 namespace {
 
@@ -214,6 +215,33 @@ TEST_F(ConvImage, MissingSourceShowsTheBoxWithItsPathAndWritesNothing) {
   EXPECT_FALSE(boxes()[0].title.isEmpty());  // the application's title
   EXPECT_EQ(boxes()[0].text,
             "The picture could not be converted\r" + missing + " !\rStatus Code= 10");
+}
+
+// A write the system refuses (here a file size limit, as a full disk would)
+// keeps the old box and adds why, on a line of its own, in the language chosen:
+// the status code alone would pass for a damaged picture. Alone, in a batch.
+TEST_F(ConvImage, ARefusedWriteSaysWhyAfterTheStatusInTheLanguageChosen) {
+  for (const auto& [choix, raison] :
+       {std::pair{langue::Langue::Francais, "Le fichier dépasse la taille permise"},
+        std::pair{langue::Langue::Anglais, "The file is larger than allowed"}}) {
+    SCOPED_TRACE(raison);
+    langue::choisir(choix);
+    const QString attendu =
+        "The picture could not be converted\r" + src() + " !\rStatus Code= 7\r" + QString::fromUtf8(raison);
+    testenv::dialogs().reset();
+    testenv::dialogs().expectMsgBox(attendu, vb::vbOK);
+    testenv::dialogs().expectMsgBox(attendu, vb::vbOK);
+    {
+      fixtures::FileSizeLimit limite(100);
+      EXPECT_FALSE(Conversion::ConvImage(src(), path("out.png"), Conversion::FormatPng, 0));
+      EXPECT_EQ(Conversion::ConvImages({{src(), path("lot.png")}}, Conversion::FormatPng, 0),
+                std::vector<bool>{false});
+    }
+    testenv::dialogs().verify();
+    ASSERT_EQ(boxes().size(), 2u);
+    for (const auto& b : boxes()) EXPECT_EQ(b.text, attendu);
+    EXPECT_FALSE(QFile::exists(path("out.png")));
+  }
 }
 
 TEST_F(ConvImage, AnUnreadableSourceOrAnUnknownFormatIsRefused) {

@@ -2,6 +2,8 @@
 // temporary files, the counter and the captions.
 #include "tests/velistrom/mainwin/CaptureFixture.h"
 
+#include "common/Langue.h"
+
 #include "tests/platform/PictureFixtures.h"
 #include "tests/support/Files.h"
 #include "tests/support/ReadOnlyFolder.h"
@@ -234,6 +236,30 @@ TEST_F(CaptureList, ACaptureWhoseFileCannotBeWrittenIsNotListed) {
   add(Qt::blue);
   EXPECT_EQ(gNbCapt, 2);
   EXPECT_EQ(gTabNomCapt[2], fileName(2));
+}
+
+// The temporary bitmap refused by a file size limit: the old box, its path,
+// and why, on a line of its own in the language chosen.
+TEST_F(CaptureList, ATemporaryBitmapRefusedSaysWhyInTheLanguageChosen) {
+  add(Qt::red);
+  for (const auto& [choix, raison] :
+       {std::pair{langue::Langue::Francais, "Le fichier dépasse la taille permise"},
+        std::pair{langue::Langue::Anglais, "The file is larger than allowed"}}) {
+    SCOPED_TRACE(raison);
+    langue::choisir(choix);
+    const QString attendu = "Save/Sauver 75 Path/File access error (7)\n" + gRepCapt + "/" + fileName(2) +
+                            "\n" + QString::fromUtf8(raison);
+    testenv::dialogs().reset();
+    testenv::dialogs().expectMsgBox(attendu, vb::vbOK);
+    {
+      FileSizeLimit none(0);
+      add(Qt::green);
+    }
+    testenv::dialogs().verify();
+    ASSERT_EQ(testenv::dialogs().shown().size(), 1u);
+    EXPECT_EQ(testenv::dialogs().shown()[0].text, attendu);
+    EXPECT_EQ(gNbCapt, 1);
+  }
 }
 
 // Five captures, distinct colours and sizes; capture 3 saved, capture 4 ticked

@@ -1,5 +1,6 @@
 // Mailing captures and mailing the maker through the real xdg-email, handed
 // to a recording mail program registered in the test's own XDG folders.
+#include "common/Langue.h"
 #include "platform/forms/Runtime.h"
 #include "tests/platform/forms/TestForms.h"  // readable QString values in failures
 #include "tests/support/MailHandler.h"
@@ -152,6 +153,26 @@ TEST_F(Courriel, AFailingMailProgramIsReportedAndMarksNothing) {
   EXPECT_EQ(testenv::dialogs().shown()[0].icon, vb::iconName(vb::vbCritical));
   EXPECT_EQ(handler.links().size(), 1);
   EXPECT_EQ(marques(), (Marques{{1, false}, {0, false}, {1, false}}));
+}
+
+// The old form (text 162, the number, a blank, the description), the
+// description in the language chosen.
+TEST_F(Courriel, AMailProgramsFailureIsDescribedInTheLanguageChosen) {
+  troisCaptures();
+  testenv::MailHandler handler(1);
+  for (const auto& [choix, texte] :
+       {std::pair{langue::Langue::Francais, "le programme de courriel n'a pas pris le message"},
+        std::pair{langue::Langue::Anglais, "the mail program did not take the message"}}) {
+    langue::choisir(choix);
+    cocher({2});
+    const QString attendu = gLng162 + "4 " + QString::fromUtf8(texte);
+    testenv::dialogs().reset();
+    testenv::dialogs().expectMsgBox(attendu, vb::vbOK);
+    m().mnujoindrecoch_Click();
+    testenv::dialogs().verify();
+    ASSERT_EQ(testenv::dialogs().shown().size(), 1u);
+    EXPECT_EQ(testenv::dialogs().shown()[0].text, attendu);
+  }
 }
 
 TEST_F(Courriel, AnUnreadableCaptureStopsTheMessageWithItsTicks) {

@@ -374,12 +374,14 @@ exit $rc
   EXPECT_EQ(p.exitCode(), 0) << run.errors().toStdString();
 
   EXPECT_EQ(readFile(marker + ".params"), settings) << "the settings file changed";
+  // The question, answered Yes; the reset cannot be written either, and says so.
   const QStringList boxes = run.boxes();
-  ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString() << run.errors().toStdString();
-  const QString reason = "\"" + run.dir.filePath("data/Velistrom/params.txt") + "\": " +
-                         raison::texteErreur(ENOSPC, false);
+  ASSERT_EQ(boxes.size(), 2) << boxes.join("\n").toStdString() << run.errors().toStdString();
+  const QString reason = "\"" + run.dir.filePath("data/Velistrom/params.txt") +
+                         "\": " + raison::texteErreur(ENOSPC, langue::Langue::Anglais);
   EXPECT_TRUE(boxes[0].startsWith("question|")) << boxes[0].toStdString();
   EXPECT_TRUE(boxes[0].endsWith("\\n\\n" + reason)) << boxes[0].toStdString();
+  EXPECT_EQ(boxes[1], "critical|Velistrom|The settings could not be reset:\\n" + reason);
 }
 
 }  // namespace

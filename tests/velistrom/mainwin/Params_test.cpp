@@ -1,16 +1,18 @@
 #include "velistrom/core/Params.h"
 
+#include "common/Langue.h"
 #include "common/Raison.h"
 
 #include "platform/Folders.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
+#include "tests/platform/PictureFixtures.h"
 #include "tests/support/Files.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
-#include "tests/support/ReadOnlyFolder.h"
-#include "velistrom/core/GlobTextes.h"
 #include "velistrom/core/GlobParams.h"
+#include "velistrom/core/GlobTextes.h"
 #include "velistrom/startup/Splash.h"
 
 #include <QDir>
@@ -65,6 +67,7 @@ class Params : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(PrepDossiers());
     docs = platform::documentsFolder();
+    langue::choisir(langue::Langue::Anglais);  // as the texts of the boxes below
   }
   QString file() const { return gDossAppli + "/params.txt"; }
   QString docs;
@@ -320,12 +323,15 @@ TEST_F(Params, SaveIntoAReadOnlyFolderIsReportedAndKeepsTheOldFile) {
       ReadOnlyFolder ro(gDossAppli);
       status = SavOptions(boxes.ui());
     }
-    // Neither the save nor the reset could be written; nothing was confirmed.
+    // Neither the save nor the reset could be written; nothing was confirmed,
+    // and a reset asked for says why it was not made.
     EXPECT_EQ(status, SaveStatus::Echec);
-    ASSERT_EQ(boxes.shown.size(), 1);
+    const QString pourquoi = "\"" + file() + "\": " + raison::texteErreur(EACCES, langue::Langue::Anglais);
+    ASSERT_EQ(boxes.shown.size(), answer == vb::vbYes ? 2 : 1);
     // The question comes with the system's reason.
-    EXPECT_EQ(boxes.shown[0].prompt,
-              "Reset the settings?\n\n\"" + file() + "\": " + raison::texteErreur(EACCES, false));
+    EXPECT_EQ(boxes.shown[0].prompt, "Reset the settings?\n\n" + pourquoi);
+    if (answer == vb::vbYes)
+      EXPECT_EQ(boxes.shown[1].prompt, "The settings could not be reset:\n" + pourquoi);
     EXPECT_EQ(readFile(file()), before);
     EXPECT_EQ(QDir(gDossAppli).entryList(QDir::Files | QDir::Hidden), QStringList{"params.txt"});
   }
@@ -355,10 +361,11 @@ TEST_F(Params, SaveThatFailsHalfWayKeepsTheOldFile) {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(status, SaveStatus::Echec);
-  ASSERT_EQ(boxes.shown.size(), 1);
+  ASSERT_EQ(boxes.shown.size(), 2);  // the question, then why the reset was not made
+  EXPECT_EQ(boxes.shown[1].buttons, vb::vbCritical);
   // A disk that takes no more is named, so it is not taken for a damaged file.
   EXPECT_TRUE(boxes.shown[0].prompt.startsWith("Reset the settings?\n\n\"" + file() + "\": "));
-  EXPECT_TRUE(boxes.shown[0].prompt.endsWith(raison::texteErreur(EFBIG, false)))
+  EXPECT_TRUE(boxes.shown[0].prompt.endsWith(raison::texteErreur(EFBIG, langue::Langue::Anglais)))
       << boxes.shown[0].prompt.toStdString();
   EXPECT_EQ(readFile(file()), before);
   EXPECT_EQ(QDir(gDossAppli).entryList(QDir::Files | QDir::Hidden), QStringList{"params.txt"});
@@ -373,17 +380,21 @@ TEST_F(Params, CreateFailureAtStartEnds) {
     status = chargtparam(boxes.ui());
   }
   EXPECT_EQ(status, ChargtParamStatus::FinProgramme);
-  EXPECT_EQ(boxes.shown.size(), 1);  // no confirmation: the reset failed too
+  // No confirmation: the reset failed too, and says so.
+  ASSERT_EQ(boxes.shown.size(), 2);
+  EXPECT_TRUE(boxes.shown[1].prompt.startsWith("The settings could not be reset:\n\"" + file() + "\": "));
   EXPECT_FALSE(QFile::exists(file()));
 }
 
 TEST_F(Params, WithoutADataFolderNothingIsWritten) {
   gDossAppli.clear();
-  boxes.answers = {vb::vbYes};
+  boxes.answers = {vb::vbYes, vb::vbOK, vb::vbYes};
   EXPECT_EQ(chargtparam(boxes.ui()), ChargtParamStatus::FinProgramme);
   EXPECT_EQ(SavOptions(boxes.ui()), SaveStatus::Echec);
   EXPECT_FALSE(QFile::exists("/params.txt"));
-  EXPECT_EQ(boxes.shown.size(), 2);  // one question each, no confirmation
+  // One question each, and each failed reset told instead of confirmed.
+  ASSERT_EQ(boxes.shown.size(), 4);
+  EXPECT_EQ(boxes.shown[1].prompt, "The settings could not be reset:\n\"\" is not an absolute path");
 }
 
 TEST_F(Params, TheStandardQuestionIsAMessageBoxWithTexts125And126) {
@@ -453,31 +464,148 @@ TEST_F(Params, TheCutAtThreeHundredNeverSplitsACharacter) {
 }
 
 // Only a regular file of reasonable size is read as the settings: a FIFO there
-// would block the start for good, a huge file would be read whole.
-TEST_F(Params, ASettingsFileThatIsNoRegularFileIsNotRead) {
+// would block the start for good, a huge file would be read whole. Whatever
+// cannot be read is never replaced without the question, which says why in the
+// language chosen; a reset that cannot be written either says so and why, in
+// place of the confirmation (nothing was reset), and leaves the thing there.
+TEST_F(Params, ASettingsFileThatCannotBeReadIsNeverReplacedWithoutTheQuestion) {
+  const QByteArray natif = QFile::encodeName(file());
   struct Case {
     const char* name;
-    std::function<void(const QString&)> make;
-    QString reason;
+    std::function<void()> make;
+    const char* fr;  // the reason after the path
+    const char* en;
+    bool reset;  // Yes can write the reset record there
   };
   const Case cases[] = {
-      {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
-       "not a regular file"},
-      {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, "not a regular file"},
-      {"a huge file", [](const QString& p) { ASSERT_TRUE(QFile(p).open(QIODevice::WriteOnly)); QFile::resize(p, 1 << 20); },
-       "larger than"},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(natif.constData(), 0600), 0); },
+       "ce n'est pas un fichier ordinaire", "it is not a regular file", false},
+      {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(file())); }, "ce n'est pas un fichier ordinaire",
+       "it is not a regular file", false},
+      {"a link to a device", [&] { ASSERT_EQ(::symlink("/dev/null", natif.constData()), 0); },
+       "ce n'est pas un fichier ordinaire", "it is not a regular file", false},
+      {"a link loop", [&] { ASSERT_EQ(::symlink("params.txt", natif.constData()), 0); },
+       "ses liens symboliques tournent en boucle", "its symbolic links go round in a loop", true},
+      {"a huge file",
+       [&] {
+         ASSERT_TRUE(QFile(file()).open(QIODevice::WriteOnly));
+         QFile::resize(file(), 1 << 20);
+       },
+       "le fichier dépasse 65536 octets", "the file is larger than 65536 bytes", true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  const auto effacer = [&] {
     QFile::remove(file());
     QDir().rmdir(file());
-    c.make(file());
+  };
+  const auto genre = [&] {
+    struct stat st {};
+    return ::lstat(natif.constData(), &st) == 0 ? int(st.st_mode & S_IFMT) : -1;
+  };
+  for (const Case& c : cases)
+    for (const bool fr : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (fr ? " in French" : " in English"));
+      langue::choisir(fr ? langue::Langue::Francais : langue::Langue::Anglais);
+      const QString pourquoi = "\"" + file() + "\": " + QString::fromUtf8(fr ? c.fr : c.en);
+      effacer();
+      c.make();
+      const int avant = genre();
+      // No: nothing changes.
+      boxes.shown.clear();
+      boxes.answers = {vb::vbNo};
+      EXPECT_EQ(chargtparam(boxes.ui()), ChargtParamStatus::FinProgramme);
+      ASSERT_EQ(boxes.shown.size(), 1);
+      EXPECT_EQ(boxes.shown[0].prompt, "Reset the settings?\n\n" + pourquoi);
+      EXPECT_EQ(genre(), avant);
+      // Yes: the reset record where it can go; else why not, and nothing more.
+      boxes.shown.clear();
+      boxes.answers = {vb::vbYes};
+      EXPECT_EQ(chargtparam(boxes.ui()), ChargtParamStatus::FinProgramme);
+      ASSERT_EQ(boxes.shown.size(), 2);
+      if (c.reset) {
+        EXPECT_EQ(boxes.shown[1].prompt, "Settings reset.");
+        EXPECT_TRUE(readFile(file()).startsWith(kReinit.toUtf8()));
+      } else {
+        EXPECT_EQ(boxes.shown[1].prompt,
+                  (fr ? QString::fromUtf8("Les réglages n'ont pas pu être réinitialisés :")
+                      : QString("The settings could not be reset:")) +
+                      "\n" + pourquoi);
+        EXPECT_EQ(boxes.shown[1].buttons, vb::vbCritical);
+        EXPECT_EQ(genre(), avant);
+      }
+    }
+  effacer();
+}
+
+// The first start under a file size limit cannot make the settings file, nor
+// the reset: each is told, with why, in the language chosen.
+TEST_F(Params, AFileSizeLimitAtTheFirstStartIsToldAndNothingIsReset) {
+  for (const bool fr : {true, false}) {
+    SCOPED_TRACE(fr ? "French" : "English");
+    langue::choisir(fr ? langue::Langue::Francais : langue::Langue::Anglais);
+    const QString pourquoi = "\"" + file() + "\": " +
+                             (fr ? QString::fromUtf8("le fichier dépasse la taille permise")
+                                 : QString("the file is larger than allowed"));
     boxes.shown.clear();
-    boxes.answers = {vb::vbNo};
-    EXPECT_EQ(chargtparam(boxes.ui()), ChargtParamStatus::FinProgramme);
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.shown[0].prompt.startsWith("Reset the settings?\n\n\"" + file() + "\": " + c.reason))
-        << boxes.shown[0].prompt.toStdString();
+    boxes.answers = {vb::vbYes};
+    ChargtParamStatus status;
+    {
+      fixtures::FileSizeLimit limite(100);
+      status = chargtparam(boxes.ui());
+    }
+    EXPECT_EQ(status, ChargtParamStatus::FinProgramme);
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[0].prompt, "Reset the settings?\n\n" + pourquoi);
+    EXPECT_EQ(boxes.shown[1].prompt, (fr ? QString::fromUtf8("Les réglages n'ont pas pu être réinitialisés :")
+                                         : QString("The settings could not be reset:")) +
+                                         "\n" + pourquoi);
+    EXPECT_FALSE(QFile::exists(file()));
+    EXPECT_TRUE(QDir(gDossAppli).entryList(QDir::Files | QDir::Hidden).isEmpty());
   }
+}
+
+// The options' OK with the settings file turned, while the program runs, into
+// something that is no regular file: the save and the reset offered are both
+// refused, and said so with the standard boxes, the confirmation (text 126)
+// never among them.
+TEST_F(Params, ASaveOverWhatIsNoLongerARegularFileIsToldAndNothingIsReset) {
+  ASSERT_EQ(chargtparam(boxes.ui()), ChargtParamStatus::Pret);
+  const QByteArray natif = QFile::encodeName(file());
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(natif.constData(), 0600), 0); }},
+      {"a link to a device", [&] { ASSERT_EQ(::symlink("/dev/null", natif.constData()), 0); }},
+      {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(file())); }},
+  };
+  gLng125 = "Settings damaged. Reset them?";
+  gLng126 = "Settings reset; start again.";
+  for (const auto& c : cases)
+    for (const bool fr : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (fr ? " in French" : " in English"));
+      langue::choisir(fr ? langue::Langue::Francais : langue::Langue::Anglais);
+      QFile::remove(file());
+      QDir().rmdir(file());
+      c.make();
+      const QString pourquoi =
+          "\"" + file() + "\": " +
+          (fr ? QString::fromUtf8("ce n'est pas un fichier ordinaire") : QString("it is not a regular file"));
+      const QString echec = (fr ? QString::fromUtf8("Les réglages n'ont pas pu être réinitialisés :")
+                                : QString("The settings could not be reset:")) +
+                            "\n" + pourquoi;
+      testenv::dialogs().reset();
+      testenv::dialogs().expectMsgBox(gLng125 + "\n\n" + pourquoi, vb::vbYes);
+      testenv::dialogs().expectMsgBox(echec, vb::vbOK);
+      EXPECT_EQ(SavOptions(), SaveStatus::Echec);
+      testenv::dialogs().verify();
+      const auto& shown = testenv::dialogs().shown();
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(shown[1].text, echec);
+      EXPECT_EQ(shown[1].icon, "critical");
+      EXPECT_FALSE(QFileInfo(file()).isFile());
+    }
+  QFile::remove(file());
   QDir().rmdir(file());
+  gLng125.clear();
+  gLng126.clear();
 }

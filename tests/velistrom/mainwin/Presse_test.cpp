@@ -4,6 +4,7 @@
 #include "tests/velistrom/mainwin/SauvFixture.h"
 
 #include "platform/Clipboard.h"
+#include "tests/support/FifoGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,8 @@
 
 #include <functional>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace cb = platform::clipboard;
 using sauvtest::Motif;
@@ -282,4 +285,23 @@ TEST_F(Imprimer, CancellingEitherBoxPrintsNothing) {
 
   gNumCapt = 0;
   m->Imprimer();  // no current capture: no box at all
+}
+
+// Printing into a file that is no regular file (here a FIFO, where the PDF
+// engine would wait for a reader for good) ends silently, as any failed print
+// does: no box, nothing written, the FIFO left as it was.
+TEST_F(Imprimer, AnOutputFileThatIsNoRegularFileEndsSilently) {
+  Ajouter(Motif(100, 50, Qt::red));
+  const QString fifo = testenv::home() + "/out.pdf";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  testsupport::FifoGuard guard(fifo);
+  testenv::dialogs().expectInputBox(gLng209, QString("header"));
+  testenv::dialogs().expectPrinterDialog(true, fifo);
+  m->Imprimer();  // strict script: a box would fail the test
+  guard.done();
+  EXPECT_FALSE(guard.hadToRead()) << "the FIFO was opened for writing";
+  EXPECT_EQ(testenv::dialogs().shown().size(), 2u);
+  struct stat st {};
+  ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }

@@ -2,15 +2,16 @@
 // A main window (not loaded: only its controls) and a capture list of real
 // temporary bitmaps in a capture folder of the test's own, for the saving,
 // clipboard and printing tests.
+#include "common/Langue.h"
 #include "platform/forms/Runtime.h"
 #include "tests/platform/forms/TestForms.h"  // readable QString values in failures
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
-#include "velistrom/core/GlobTextes.h"
-#include "velistrom/mainwin/Flistimages.h"
 #include "velistrom/core/GlobCapt.h"
 #include "velistrom/core/GlobMain.h"
 #include "velistrom/core/GlobParams.h"
+#include "velistrom/core/GlobTextes.h"
+#include "velistrom/mainwin/Flistimages.h"
 #include "velistrom/mainwin/Sauvegarde.h"
 #include "velistrom/mainwin/Vignettes.h"
 #include "velistrom/mainwin/frmMain.h"
@@ -61,6 +62,7 @@ class SauvFixture : public ::testing::Test {
     gFormatBmp = 0;
     gPasCopiePP = "0";
     gNomExeEdit.clear();
+    langue::choisir(langue::Langue::Anglais);  // the texts below are English
     gTxtCapture = "Capture";
     gLng117 = "The captures could not be saved";
     gLng119 = "The file ";

@@ -352,25 +352,30 @@ TEST_F(EnregistrerToutLot, GivesWhatOneSaveAfterTheOtherGives) {
   }
 }
 
-// The failure box says why in the language chosen.
+// The failure box says why in the language chosen: save all's own box for a
+// copy, the conversion's (its text kept, the reason after it) for a JPEG.
 TEST_F(EnregistrerToutLot, TheBoxSaysWhyInTheLanguageChosen) {
   mainwin::setMontrerOptions([] {});
-  const QString avant = gCodeLng;
-  for (const auto& [code, raison] : {std::pair{"ConstPRJF", "Le disque est plein"},
-                                     std::pair{"ConstPRJA", "The disk is full"}}) {
-    SCOPED_TRACE(code);
-    Lot();
-    gCodeLng = code;
-    testenv::dialogs().expectMsgBox(gLng117 + "\n" + QString::fromUtf8(raison), vb::vbOK);
-    int savOk = -1;
-    platform::testing::limitStagingRoom(0);
-    m->EnregistrerTout(savOk, 1, "bmp");
-    platform::testing::limitStagingRoom(-1);
-    testenv::dialogs().verify();
-    EXPECT_EQ(savOk, 0);
-    EXPECT_EQ(testenv::dialogs().shown().back().text, gLng117 + "\n" + QString::fromUtf8(raison));
-  }
-  gCodeLng = avant;
+  for (const char* format : {"bmp", "jpg"})
+    for (const auto& [code, raison] :
+         {std::pair{"ConstPRJF", "Le disque est plein"}, std::pair{"ConstPRJA", "The disk is full"}}) {
+      SCOPED_TRACE(std::string(format) + " " + code);
+      Lot();
+      langue::choisirCode(code);
+      const QString attendu =
+          (QString(format) == "bmp" ? gLng117 + "\n"
+                                    : gLng190 + '\r' + NomNumero(1, "bmp") + " !\rStatus Code= 7\r") +
+          QString::fromUtf8(raison);
+      testenv::dialogs().reset();
+      testenv::dialogs().expectMsgBox(attendu, vb::vbOK);
+      int savOk = -1;
+      platform::testing::limitStagingRoom(0);
+      m->EnregistrerTout(savOk, 1, format);
+      platform::testing::limitStagingRoom(-1);
+      testenv::dialogs().verify();
+      EXPECT_EQ(savOk, 0);
+      EXPECT_EQ(testenv::dialogs().shown().back().text, attendu);
+    }
   mainwin::setMontrerOptions({});
 }
 
@@ -446,7 +451,8 @@ TEST_F(EnregistrerToutLot, ShortOfRoomStopsWhereOneCoreStops) {
       const QString unCoeur = etat(true);
       EXPECT_TRUE(unCoeur.contains("NbSauves 5\n")) << unCoeur.toStdString();
       EXPECT_TRUE(unCoeur.contains("\nbox " + gLng117 + "\nThe disk is full\n") ||
-                  unCoeur.contains("\nbox " + gLng190 + '\r' + NomNumero(6, "bmp") + " !\rStatus Code= 7\n"))
+                  unCoeur.contains("\nbox " + gLng190 + '\r' + NomNumero(6, "bmp") +
+                                   " !\rStatus Code= 7\rThe disk is full\n"))
           << unCoeur.toStdString();
       EXPECT_EQ(etat(false), unCoeur);
     }

@@ -509,8 +509,11 @@ TEST_F(MainStart, SettingsWriteFailureWhileRunningGoesThroughTheQuitPath) {
     ReadOnlyFolder ro(gDossAppli);
     for (int answer : {int(vb::vbNo), int(vb::vbYes)}) {
       testenv::dialogs().expectMsgBox(gTxtLng[125], answer);
+      // The reset asked for cannot be written either: said, not confirmed.
+      if (answer == vb::vbYes) testenv::dialogs().expectMsgBox(gDossAppli + "/params.txt", vb::vbOK);
       m.SavOptions();
       testenv::dialogs().verify();
+      EXPECT_NE(testenv::dialogs().shown().back().text, gTxtLng[126]);
     }
     EXPECT_EQ(quits, 2);
     EXPECT_FALSE(vb::programEnded());  // the quit path decides, not a silent end

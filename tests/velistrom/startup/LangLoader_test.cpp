@@ -1,6 +1,7 @@
 #include "velistrom/startup/LangLoader.h"
 
 #include "common/LangFile.h"
+#include "common/Langue.h"
 #include "platform/forms/App.h"
 #include "tests/common/LangFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -65,6 +66,7 @@ TEST_F(LoaderTest, FillsTheNamedVariablesFromTheirEntries) {
   EXPECT_EQ(splashShown, 1);
   EXPECT_TRUE(testenv::dialogs().shown().empty());
   EXPECT_EQ(gCodeLng, "ConstPRJF");
+  EXPECT_EQ(langue::choisie(), langue::Langue::Francais);  // the program's own texts follow
   EXPECT_EQ(gTxtLng[226], "t226") << "loaded though no variable holds it";
   EXPECT_EQ(gTxtLng[264], "t264");
 
@@ -110,6 +112,8 @@ TEST_F(LoaderTest, FillsTipsAndHelpTablesAndTipsAlwaysExist) {
   EXPECT_EQ(gTips, QStringList({"tip A", "tip B"}));
 }
 
+// Told in the language "spoken.txt" chose (French here), or in both when it
+// names none.
 TEST_F(LoaderTest, AnyFailureIsReportedAndShowsNoSplash) {
   struct Case {
     const char* name;
@@ -126,23 +130,26 @@ TEST_F(LoaderTest, AnyFailureIsReportedAndShowsNoSplash) {
   for (int i = 0; i <= 101; ++i) past100.help.append("\"h\"");
   const QString title = vb::App.Title();
   const Case cases[] = {
-      {"numbering", [&](LoaderTest& t) { t.writeLang(damaged(badNumber)); },
-       "Permanent Error ...."},
+      {"numbering", [&](LoaderTest& t) { t.writeLang(damaged(badNumber)); }, "Permanent Error ...."},
       {"truncated", [&](LoaderTest& t) { t.writeLang(scrambled(LangLines{}.all().mid(0, 20))); },
-       "the file ends too early (line 21)"},
-      {"line under three bytes", [&](LoaderTest& t) { t.writeLang(scrambled(LangLines{}.all().mid(0, 2)) + "x\r\n"); },
-       "shorter than three characters (line 3)"},
+       "le fichier s'arrête trop tôt (ligne 21)"},
+      {"line under three bytes",
+       [&](LoaderTest& t) { t.writeLang(scrambled(LangLines{}.all().mid(0, 2)) + "x\r\n"); },
+       "moins de trois caractères (ligne 3)"},
       {"bad key",
        [&](LoaderTest& t) {
          t.writeLang(QByteArray(3, char(255 - '9')) + "abc\r\n" + scrambled(LangLines{}.all().mid(1)));
        },
-       "invalid key (line 1)"},
-      {"entry past 300", [&](LoaderTest& t) { t.writeLang(damaged(past300)); }, "above 300 (line 302)"},
-      {"help text past 100", [&](LoaderTest& t) { t.writeLang(damaged(past100)); }, "more than 101 help texts"},
+       "clé invalide (ligne 1)"},
+      {"entry past 300", [&](LoaderTest& t) { t.writeLang(damaged(past300)); }, "au-delà de 300 (ligne 302)"},
+      {"help text past 100", [&](LoaderTest& t) { t.writeLang(damaged(past100)); },
+       "plus de 101 textes d'aide"},
       {"no language file", [](LoaderTest&) {}, "ConstPRJF_codN.txt"},
       // Read only when regular and not too large: a FIFO would block the start.
       {"a FIFO for the language file",
-       [&](LoaderTest& t) { ASSERT_EQ(::mkfifo(QFile::encodeName(t.program.filePath("ConstPRJF_codN.txt")), 0600), 0); },
+       [&](LoaderTest& t) {
+         ASSERT_EQ(::mkfifo(QFile::encodeName(t.program.filePath("ConstPRJF_codN.txt")), 0600), 0);
+       },
        "ConstPRJF_codN.txt"},
       {"a language file above its cap",
        [&](LoaderTest& t) { t.writeLang(scrambled(LangLines{}) + QByteArray(lang::kLangFileMax, ' ')); },
