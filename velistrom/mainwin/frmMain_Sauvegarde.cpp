@@ -202,8 +202,9 @@ void FrmMain::Enregistrer2() {
   const int index = CDlg1.FilterIndex();
   const QString cible = base + sauv::ExtensionDuFiltre(index);
 
+  // Only a Yes replaces the user's file: a box the session end closed was not answered.
   if (Existe(cible) &&
-      vb::MsgBox(gLng119 + cible + gLng120, vb::vbYesNo | vb::vbQuestion) == vb::vbNo)
+      vb::MsgBox(gLng119 + cible + gLng120, vb::vbYesNo | vb::vbQuestion) != vb::vbYes)
     return;
 
   const int format = sauv::FormatDuFiltre(index);

@@ -609,7 +609,7 @@ TEST_F(Enregistrer2, AFailedCopyIsToldAndMarksNothing) {
   }
 }
 
-TEST_F(Enregistrer2, OverwriteNoKeepsTheFileAndYesReplacesIt) {
+TEST_F(Enregistrer2, OnlyYesReplacesAnExistingFile) {
   const int n = Ajouter(Motif(20, 20, Qt::red));
   const QString cible = gRepSauve + "/mine.png";
   {
@@ -625,6 +625,13 @@ TEST_F(Enregistrer2, OverwriteNoKeepsTheFileAndYesReplacesIt) {
   EXPECT_TRUE(gTabSauv[n].isEmpty());
   EXPECT_EQ(Fichiers(gRepSauve), QStringList({"mine.png"}));
   EXPECT_EQ(Fichiers(gRepCapt), QStringList({gTabNomCapt[n]}));
+
+  // Closed unanswered (a session end closes it so): no one said Yes.
+  testenv::dialogs().expectFileDialog(2, gLng163, cible, 4);
+  testenv::dialogs().expectMsgBox(gLng119 + cible + gLng120, vb::vbCancel);
+  m->Enregistrer2();
+  EXPECT_EQ(Contenu(cible), "keep me");
+  EXPECT_TRUE(gTabSauv[n].isEmpty());
 
   testenv::dialogs().expectFileDialog(2, gLng163, cible, 4);
   testenv::dialogs().expectMsgBox(gLng119 + cible + gLng120, vb::vbYes);
