@@ -1,6 +1,7 @@
 // The whole start in process, as main() wires it: the start-up form loads the
 // texts, the banner fetches the tips and closes, the main window comes and
 // shows the tip of the day.
+#include "platform/Hold.h"
 #include "platform/forms/App.h"
 #include "tests/common/LangFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -12,6 +13,7 @@
 #include "velistrom/mainwin/frmMain.h"
 #include "velistrom/startup/FrmChoixLng.h"
 #include "velistrom/startup/LangLoader.h"
+#include "velistrom/startup/Relais.h"
 #include "velistrom/startup/Splash.h"
 #include "velistrom/startup/frmSplash.h"
 #include "velistrom/startup/frmTip.h"
@@ -82,6 +84,23 @@ TEST(StartChain, FromAFreshAccountToTheTipOfTheDay) {
   core::setDossierRessources(QString());
   vb::resetFormsForTests();
   gTips.clear();
+}
+
+// A quit that comes while the main window loads (its settings, its pictures)
+// leaves it unseen: the session end unloads it, and the tip never shows.
+TEST(StartChain, AQuitDuringTheMainWindowsLoadLeavesItUnseen) {
+  if (!QFile::exists(testenv::binDir() + "/camera.bmp")) GTEST_SKIP() << "the toolbar pictures are not built";
+  core::setDossierRessources(testenv::binDir());
+  ASSERT_TRUE(QDir().mkpath(testenv::dataHome() + "/Velistrom"));
+  gDossAppli = testenv::dataHome() + "/Velistrom";
+  mainwin::BrancherCotes();
+  platform::askSessionEnd();  // the signal's flag, raised before the UI thread takes it
+  startup::mainSide().show();
+  EXPECT_TRUE(frmMain.existing());
+  EXPECT_FALSE(frmMain.existing() && frmMain->Visible());
+  EXPECT_FALSE(frmTip.existing() && frmTip->Visible());
+  core::setDossierRessources(QString());
+  vb::resetFormsForTests();
 }
 
 // The built program, run as a process beside the built language files, from a
