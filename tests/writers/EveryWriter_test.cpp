@@ -297,8 +297,9 @@ TEST(EveryWriter, AFileSizeLimitFailsTheWriteAndNotTheProgram) {
   };
   for (const auto& r : runs) {
     SCOPED_TRACE(r.program);
+    // Built with this test program, which depends on it.
     const QString program = testenv::binDir() + "/" + r.program;
-    if (!QFile::exists(program)) GTEST_SKIP() << r.program << " is not built";
+    ASSERT_TRUE(QFile::exists(program)) << program.toStdString() << " is missing";
     QTemporaryDir dir;
     const QString data = dir.filePath("data/Velistrom");
     ASSERT_TRUE(QDir().mkpath(data));
