@@ -2,6 +2,7 @@
 
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
+#include "platform/ReadBounds.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
 #include "velistrom/core/GlobTextes.h"
@@ -230,8 +231,9 @@ ChargtParamStatus chargtparam(const ParamsUi& ui) {
       lu = true;
     }
   } else {
-    // Two lines of 300 characters; a FIFO or a huge file there is no settings file.
-    const std::optional<QByteArray> bytes = platform::readRegularFile(path, 1 << 16, &raison);
+    // A FIFO or a huge file there is no settings file.
+    const std::optional<QByteArray> bytes =
+        platform::readRegularFile(path, platform::bounds::kParamsFile, &raison);
     if (bytes) {
       const QStringList l = lignes(QString::fromUtf8(*bytes));
       if (l.size() >= 2) {

@@ -2,6 +2,7 @@
 
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
+#include "platform/ReadBounds.h"
 #include "velistrom/core/GlobTextes.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ QByteArray AssembleGif(const std::vector<TrameGif>& trames, bool boucle, bool al
 }
 
 std::optional<QByteArray> LireTrame(const QString& chemin, QString* raison) {
-  return platform::readRegularFile(chemin, kTrameMax, raison);
+  return platform::readRegularFile(chemin, platform::bounds::kGifMakerPicture, raison);
 }
 
 QString NomGifAnime(const QString& dossier, const QString& heure) {

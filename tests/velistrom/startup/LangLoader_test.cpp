@@ -1,6 +1,7 @@
 #include "velistrom/startup/LangLoader.h"
 
 #include "common/LangFile.h"
+#include "platform/ReadBounds.h"
 #include "platform/forms/App.h"
 #include "tests/common/LangFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -145,7 +146,9 @@ TEST_F(LoaderTest, AnyFailureIsReportedAndShowsNoSplash) {
        [&](LoaderTest& t) { ASSERT_EQ(::mkfifo(QFile::encodeName(t.program.filePath("ConstPRJF_codN.txt")), 0600), 0); },
        "ConstPRJF_codN.txt"},
       {"a language file above its cap",
-       [&](LoaderTest& t) { t.writeLang(scrambled(LangLines{}) + QByteArray(lang::kLangFileMax, ' ')); },
+       [&](LoaderTest& t) {
+         t.writeLang(scrambled(LangLines{}) + QByteArray(platform::bounds::kLanguageFile, ' '));
+       },
        "ConstPRJF_codN.txt"},
       {"a FIFO for spoken.txt",
        [&](LoaderTest& t) {
