@@ -347,7 +347,9 @@ TEST(EveryWriter, AFileSizeLimitFailsTheWriteAndNotTheProgram) {
     const QStringList told = QString::fromUtf8(readFile(boxes)).split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(told.isEmpty());
     EXPECT_TRUE(told.last().contains(raison::texteErreur(EFBIG, false))) << told.last().toStdString();
-    if (!r.history.isEmpty()) EXPECT_EQ(readFile(data + "/historforum.txt"), r.history);
+    if (!r.history.isEmpty()) {
+      EXPECT_EQ(readFile(data + "/historforum.txt"), r.history);
+    }
   }
 }
 
