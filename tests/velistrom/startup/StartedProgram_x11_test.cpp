@@ -93,6 +93,16 @@ class SelectionHolder {
     XSetSelectionOwner(d_, selection_, w_, CurrentTime);
     return XGetSelectionOwner(d_, selection_) == w_;
   }
+  // True when a request for the selection came (it stays unanswered).
+  bool asked() {
+    bool came = false;
+    while (d_ && XPending(d_)) {
+      XEvent e;
+      XNextEvent(d_, &e);
+      came = came || (e.type == SelectionRequest && e.xselectionrequest.selection == selection_);
+    }
+    return came;
+  }
   // Leaves at the first request for the selection, unanswered; false when none came.
   bool closeAtFirstRequest(int ms) {
     QElapsedTimer t;
@@ -223,6 +233,8 @@ class StartedProgramX11 : public ::testing::Test {
   // A start that gives way ends well before the 3 s it would wait for a
   // running copy that keeps the selection but never answers.
   static constexpr qint64 kHandOver = 1500;
+  // A start facing such a copy: those 3 s and the start around them.
+  static constexpr qint64 kSilentOwner = 5000;
   const QString display = qEnvironmentVariable("DISPLAY");
   MainWindowOf desk{display};
   Account account;
@@ -290,6 +302,20 @@ TEST_F(StartedProgramX11, AnOwnerThatLeavesAtTheRequestLetsTheStartRun) {
   account.start(next, display);
   ASSERT_TRUE(holder.closeAtFirstRequest(kLong)) << "the start asked nothing";
   EXPECT_NE(waitMain(next, desk), 0u) << "the start gave way to an owner that had gone";
+}
+
+// A copy that keeps the selection but never answers is taken as busy: the
+// next start asks it, waits its few seconds and gives way.
+TEST_F(StartedProgramX11, AnOwnerThatNeverAnswersHoldsTheNextStartAFewSecondsOnly) {
+  SelectionHolder silent(display);
+  ASSERT_TRUE(silent.take());
+  Started next;
+  const qint64 ms = laterStart(next);
+  ASSERT_GE(ms, 0) << "the start did not end";
+  EXPECT_LT(ms, kSilentOwner) << "the start waited too long for an answer";
+  EXPECT_EQ(next.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(next.exitCode(), 0);
+  EXPECT_TRUE(silent.asked()) << "the start gave way without asking";
 }
 
 // Another client takes the selection, then ends: the running copy takes it
