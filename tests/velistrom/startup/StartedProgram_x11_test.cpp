@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,29 @@ TEST_F(StartedProgramX11, ASecondStartCallsTheFirstForwardAndEndsAndOneHotkeyMak
   EXPECT_TRUE(testsupport::waitFor([&] { return desk.viewable(main); }, kLong));
   EXPECT_EQ(account.entries("Captprov_*.bmp").size(), 1) << account.entries("Captprov_*").join(", ").toStdString();
   EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// Ctrl+F already held when the program starts, before it watches the keys:
+// the chord counts from the first poll, and a held chord makes one capture.
+TEST_F(StartedProgramX11, AChordHeldBeforeTheKeyWatchStartsMakesOneCapture) {
+  testsupport::XTestInput keys;
+  if (!keys.ok()) GTEST_SKIP() << "no XTest";
+  keys.press("Control_L");
+  keys.press("f");
+  keys.sync();
+  Started p;
+  account.start(p, display);
+  const bool captured =
+      testsupport::waitFor([&] { return !account.entries("Captprov_*.bmp").isEmpty(); }, kLong) &&
+      waitMain(p, desk) != 0;
+  // Held on for ten polls more once the window is back: no second capture.
+  if (captured) QTest::qWait(1000);
+  keys.release("f");
+  keys.release("Control_L");
+  keys.sync();
+  ASSERT_TRUE(captured) << "the chord held from the start made no capture";
+  EXPECT_NE(waitMain(p, desk), 0u);
+  EXPECT_EQ(account.entries("Captprov_*.bmp").size(), 1) << account.entries("Captprov_*").join(", ").toStdString();
 }
 
 // The overlay stays loaded, hidden, after its first capture: that must not
