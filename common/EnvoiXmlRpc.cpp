@@ -5,6 +5,7 @@
 #include "common/TexteServeur.h"
 #include "platform/Folders.h"
 #include "platform/Hold.h"
+#include "platform/ReadBounds.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/MsgBox.h"
 
@@ -99,13 +100,14 @@ ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
 
   using langue::selon;
 
-  // Never read whole beyond the limit: base64 and the request make four copies of it.
-  const QString mo = QString::number(kTailleImageMax >> 20);
-  if (QFileInfo(cheminImage).size() > kTailleImageMax)
+  // The largest picture sent, refused before it is read.
+  const QString mo = QString::number(platform::bounds::kUploadPicture >> 20);
+  if (QFileInfo(cheminImage).size() > platform::bounds::kUploadPicture)
     return piegee(selon("l'image « " + cheminImage + " » dépasse " + mo + " Mo, le plus qu'un envoi accepte",
                         "the picture \"" + cheminImage + "\" is larger than " + mo + " MB, the most an upload takes"));
   QString raison;
-  const std::optional<QByteArray> lus = platform::readRegularFile(cheminImage, kTailleImageMax, &raison);
+  const std::optional<QByteArray> lus =
+      platform::readRegularFile(cheminImage, platform::bounds::kUploadPicture, &raison);
   if (!lus) {
     const QString pourquoi = raison::texteLecture(cheminImage);
     return piegee(selon("l'image ne peut pas être lue : ", "the picture cannot be read: ") +

@@ -14,9 +14,6 @@
 
 namespace envoi {
 
-// The largest picture sent; a larger one is refused before it is read.
-inline constexpr qint64 kTailleImageMax = qint64(64) << 20;
-
 // Base64 of the bytes, without line breaks.
 QString EncodeB64(const QByteArray& octets);
 

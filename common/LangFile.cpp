@@ -3,6 +3,7 @@
 #include "common/Cp1252.h"
 #include "common/VarConst.h"
 #include "platform/Folders.h"
+#include "platform/ReadBounds.h"
 #include "platform/forms/Runtime.h"
 
 #include <QFile>
@@ -203,7 +204,8 @@ ForumRead readForumTexts(const QByteArray& file) {
 }
 
 std::optional<QString> readSpokenCode(const QString& dataFolder) {
-  const std::optional<QByteArray> bytes = platform::readRegularFile(dataFolder + "/spoken.txt", 1 << 16);
+  const std::optional<QByteArray> bytes =
+      platform::readRegularFile(dataFolder + "/spoken.txt", platform::bounds::kSpokenFile);
   if (!bytes) return std::nullopt;
   QByteArray first = *bytes;
   if (const qsizetype lf = first.indexOf('\n'); lf >= 0) first.truncate(lf + 1);
@@ -222,7 +224,7 @@ QString langFilePath(const QString& programFolder, const QString& code) {
 }
 
 std::optional<QByteArray> langFileBytes(const QString& path) {
-  return platform::readRegularFile(path, kLangFileMax);
+  return platform::readRegularFile(path, platform::bounds::kLanguageFile);
 }
 
 QString qtLanguage(const QString& code) { return code.left(9) == u"ConstPRJF" ? QStringLiteral("fr") : QString(); }

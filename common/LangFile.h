@@ -97,8 +97,7 @@ std::optional<QString> readSpokenCode(const QString& dataFolder);
 // programFolder/ + the first 9 characters of the code + "_codN.txt".
 QString langFilePath(const QString& programFolder, const QString& code);
 // The bytes of a language file: nullopt when it is missing, not a regular
-// file, or larger than kLangFileMax (the shipped ones are some 25 KB).
-inline constexpr qint64 kLangFileMax = 1 << 20;
+// file, or larger than platform::bounds::kLanguageFile.
 std::optional<QByteArray> langFileBytes(const QString& path);
 
 // The language of Qt's own texts for a language code: "fr" for the French

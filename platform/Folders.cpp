@@ -1,5 +1,7 @@
 #include "platform/Folders.h"
 
+#include "platform/Log.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
@@ -70,6 +72,12 @@ QString tooLargeReason(qint64 maxBytes) {
                                    : QString("larger than %1 bytes").arg(maxBytes);
 }
 
+// A file that is there and is not read says why in the log: every reader
+// refuses through here.
+void tellNotRead(const QString& path, const QString& why) {
+  qCInfo(lcPlatform) << "not reading" << path << ":" << why;
+}
+
 // Opened without waiting (a FIFO would wait for a writer), then looked at on
 // the descriptor, so nothing can take the file's place in between; a link is
 // followed. Reads wait again afterwards, as a regular file's always do. -1,
@@ -77,8 +85,10 @@ QString tooLargeReason(qint64 maxBytes) {
 int openRegular(const QString& path, qint64 maxBytes, QString& why, bool* missing = nullptr) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (missing) *missing = errno == ENOENT;
+    const bool absent = errno == ENOENT;
+    if (missing) *missing = absent;
     why = systemReason();
+    if (!absent) tellNotRead(path, why);
     return -1;
   }
   struct stat st {};
@@ -88,6 +98,7 @@ int openRegular(const QString& path, qint64 maxBytes, QString& why, bool* missin
   else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) why = systemReason();
   if (!why.isEmpty()) {
     ::close(fd);
+    tellNotRead(path, why);
     return -1;
   }
   return fd;
@@ -134,15 +145,19 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
+  const auto refuse = [&](const QString& why) {
+    tellNotRead(path, why);
+    return fail(why);
+  };
   QByteArray bytes;
   char buffer[16384];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(systemReason());
+    if (n < 0) return refuse(systemReason());
     if (n == 0) break;
     // A file growing while it is read is held to the bound too.
-    if (bytes.size() + n > maxBytes) return fail(tooLargeReason(maxBytes));
+    if (bytes.size() + n > maxBytes) return refuse(tooLargeReason(maxBytes));
     bytes.append(buffer, n);
   }
   return bytes;

@@ -41,6 +41,7 @@ void keepPrivate(QFileDevice& file, const QString& path);
 // refused when it is not a regular file: a FIFO, a device, a folder or a
 // socket; a link to a regular file is followed. maxBytes bounds what is read:
 // a link to a large file is refused at once instead of filling the memory.
+// A file that is there and refused is told in the log (velistrom.platform).
 
 // The whole of a file: nullopt, with the reason, when it is missing, is not a
 // regular file or holds more than maxBytes.

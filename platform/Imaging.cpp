@@ -16,6 +16,7 @@
 #include "platform/Folders.h"
 #include "platform/GifWriter.h"
 #include "platform/PngWriter.h"
+#include "platform/ReadBounds.h"
 
 namespace platform {
 namespace {
@@ -87,10 +88,6 @@ ImageStatus statusOf(const WriteResult& r, const QString& path, int* writeError)
 
 }  // namespace
 
-// A whole desktop as a bitmap is well below this, and Qt decodes no picture
-// of more than 256 MB: a larger file is refused before anything is read.
-constexpr qint64 kPictureFileMax = qint64(256) << 20;
-
 const std::vector<ImageEncoderInfo>& imageEncoders() {
   static const std::vector<ImageEncoderInfo> list = buildEncoderList();
   return list;
@@ -106,7 +103,7 @@ ImageStatus loadPicture(const QString& path, QImage& out) {
   out = QImage();
   if (path.isEmpty() || !QFileInfo::exists(path)) return ImageStatus::FileNotFound;
   QFile file;
-  if (!openRegularFile(file, path, kPictureFileMax)) return ImageStatus::AccessDenied;
+  if (!openRegularFile(file, path, bounds::kPicture)) return ImageStatus::AccessDenied;
   QImageReader reader(&file);
   reader.setDecideFormatFromContent(true);  // a capture's name need not match its kind
   out = reader.read();
@@ -122,7 +119,7 @@ ImageStatus loadPicture(const QString& path, QImage& out) {
 
 QImage readPicture(const QString& path, QString* reason) {
   QFile file;
-  if (!openRegularFile(file, path, kPictureFileMax, reason)) return {};
+  if (!openRegularFile(file, path, bounds::kPicture, reason)) return {};
   QImageReader reader(&file);
   reader.setAutoTransform(true);
   QImage img = reader.read();

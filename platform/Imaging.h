@@ -44,7 +44,7 @@ const ImageEncoderInfo* findEncoderByMime(const QString& mimeType);
 
 // Loads any picture Qt can read (BMP, JPEG, GIF, PNG, ...). On failure `out` is
 // null: FileNotFound when missing, AccessDenied when unreadable, no regular
-// file (never waited on) or larger than 256 MB.
+// file (never waited on) or larger than bounds::kPicture (platform/ReadBounds.h).
 ImageStatus loadPicture(const QString& path, QImage& out);
 // The picture of a file, turned as its orientation tag says; null, with the
 // reason, when the file is no regular file (never waited on) or no picture.

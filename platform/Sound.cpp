@@ -3,6 +3,7 @@
 #include "platform/Folders.h"
 #include "platform/Log.h"
 #include "platform/Plugin.h"
+#include "platform/ReadBounds.h"
 #include "platform/SoundPlugin.h"
 
 #include <QCoreApplication>
@@ -31,9 +32,8 @@ SoundPlugin* sound() {
 // through the one reader (a FIFO would wait for good); the plug-in then reads
 // it by its name: the sounds played are the program's own, beside it.
 bool isWave(const QString& path) {
-  constexpr qint64 kWaveMax = 16 << 20;  // a capture's sound lasts a second
   QFile f;
-  if (!openRegularFile(f, path, kWaveMax)) return false;
+  if (!openRegularFile(f, path, bounds::kSound)) return false;
   const QByteArray head = f.read(16);
   return head.size() == 16 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE" && head.mid(12, 4) == "fmt ";
 }

@@ -1,7 +1,7 @@
 #include "platform/SystemLookup.h"
 
 #include "platform/Folders.h"
-#include "platform/Log.h"
+#include "platform/ReadBounds.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -14,13 +14,8 @@ QString lookupFile() {
 }
 
 std::optional<QString> lookupValue(const QString& root, const QString& key, const QString& name) {
-  // A few lines; a FIFO there would hold the window for good, /dev/zero fill the memory.
-  constexpr qint64 kLookupFileMax = 4 << 20;
-  QString why;
-  if (!missingOrRegularFile(lookupFile(), kLookupFileMax, &why)) {
-    qCInfo(lcPlatform) << "not reading" << lookupFile() << ":" << why;
-    return std::nullopt;
-  }
+  // A FIFO there would hold the window for good, /dev/zero fill the memory.
+  if (!missingOrRegularFile(lookupFile(), bounds::kLookupFile)) return std::nullopt;
   QSettings file(lookupFile(), QSettings::IniFormat);
   // QSettings reads "\" as its own group separator.
   QString path = root + u'/' + key + u'/' + name;

@@ -80,7 +80,7 @@ bool finitSurUneLigneEntiere(const QString& chemin) {
 // cannot be read; *tropGrand when the file is larger than the bound.
 std::optional<QByteArray> octetsHisto(const QString& dossier, QString* erreur, bool* tropGrand = nullptr) {
   const QString chemin = cheminHisto(dossier);
-  constexpr qint64 kBorne = platform::bounds::kHistoriqueEnvois;
+  constexpr qint64 kBorne = platform::bounds::kUploadHistory;
   QString raison;
   std::optional<QByteArray> octets = platform::readRegularFile(chemin, kBorne, &raison);
   if (octets) return octets;

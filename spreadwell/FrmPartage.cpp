@@ -2,6 +2,7 @@
 
 #include "platform/Imaging.h"
 #include "platform/Log.h"
+#include "platform/ReadBounds.h"
 #include "platform/Shell.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
@@ -31,9 +32,10 @@ int FrmPartage::Form_Load(const QStringList& args) {
     return 2;
   }
   // Refused before the picture is decoded: the upload would refuse it anyway.
-  if (QFileInfo(chemins.CheminImage).size() > envoi::kTailleImageMax) {
+  if (QFileInfo(chemins.CheminImage).size() > platform::bounds::kUploadPicture) {
     vb::MsgBox("The file \"" + chemins.CheminImage + "\" is larger than " +
-                   QString::number(envoi::kTailleImageMax >> 20) + " MB, the most an upload takes. Nothing was sent.",
+                   QString::number(platform::bounds::kUploadPicture >> 20) +
+                   " MB, the most an upload takes. Nothing was sent.",
                vb::vbExclamation);
     return 2;
   }

@@ -1,7 +1,7 @@
 #include "platform/forms/App.h"
 
 #include "platform/Folders.h"
-#include "platform/Log.h"
+#include "platform/ReadBounds.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,15 +34,10 @@ QString settingsFile(const QString& appName) {
 }
 
 namespace {
-// A few choices of the user; QSettings would wait for good on a FIFO in
-// the file's place, or fill the memory from a link to /dev/zero.
-constexpr qint64 kSettingsFileMax = 1 << 20;
-
+// QSettings would wait for good on a FIFO in the file's place, or fill the
+// memory from a link to /dev/zero.
 bool usable(const QString& file) {
-  QString why;
-  if (platform::missingOrRegularFile(file, kSettingsFileMax, &why)) return true;
-  qCInfo(lcPlatform) << "not using" << file << ":" << why;
-  return false;
+  return platform::missingOrRegularFile(file, platform::bounds::kIniSettings);
 }
 
 QString groupKey(const QString& section, const QString& key) {

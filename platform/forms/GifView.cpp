@@ -1,6 +1,7 @@
 #include "platform/forms/GifView.h"
 
 #include "platform/Folders.h"
+#include "platform/ReadBounds.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -133,7 +134,7 @@ void GifView::Refresh() {
 QByteArray GifView::read_(const QString& path) {
   // In the GIF maker's folder mode this is the user's own file of any size:
   // a larger one, a FIFO (which would wait for good) or a device shows blank.
-  return platform::readRegularFile(path, kMaxFileBytes).value_or(QByteArray());
+  return platform::readRegularFile(path, platform::bounds::kGifMakerPicture).value_or(QByteArray());
 }
 
 void GifView::show_() {

@@ -31,9 +31,6 @@ class GifView : public Control {
   // own size. 0 x 0, the default: every picture at its own size.
   void setFitWithin(int width, int height);
   QString LocationURL() const { return path_; }
-  // The largest picture file shown.
-  static constexpr qint64 kMaxFileBytes = 64 << 20;
-
   // What is shown: the frame count of the animation (1 for a still picture, 0
   // for none) and the current frame, at the size it is drawn.
   int frameCount() const;

@@ -3,6 +3,8 @@
 #include "platform/BmpWriter.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
+#include "platform/Imaging.h"
+#include "platform/ReadBounds.h"
 #include "platform/forms/FormsInternal.h"
 
 #include <QCoreApplication>
@@ -207,9 +209,6 @@ QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
   if (!bytes) throw Error(vbErrPathFileAccess);
   return std::move(*bytes);
 }
-
-constexpr qint64 kTextFileMax = 16 << 20;     // Line Input # over a whole file held in memory
-constexpr qint64 kPictureFileMax = 64 << 20;  // a picture file, as the GIF maker's frames
 
 }  // namespace
 
@@ -614,7 +613,7 @@ void Wait(double seconds) {
 // ---------------------------------------------------------------- files
 
 LineReader::LineReader(const QString& path, Encoding encoding)
-    : data_(readWholeFile(path, kTextFileMax)), encoding_(encoding) {
+    : data_(readWholeFile(path, platform::bounds::kLineInputText)), encoding_(encoding) {
   if (encoding_ == Encoding::Utf8 && data_.startsWith("\xEF\xBB\xBF")) pos_ = 3;
 }
 
@@ -705,9 +704,15 @@ QStringList ReadFields(QStringView line) {
 
 QImage LoadPicture(const QString& path) {
   if (path.isEmpty()) return QImage();
-  const QImage image = QImage::fromData(readWholeFile(path, kPictureFileMax));
-  if (image.isNull()) throw Error(vbErrInvalidPicture);
-  return image;
+  // The programs' one picture reader: decoded as the file is read.
+  QImage image;
+  switch (platform::loadPicture(path, image)) {
+    case platform::ImageStatus::Ok: return image;
+    case platform::ImageStatus::FileNotFound: throw Error(vbErrFileNotFound);
+    case platform::ImageStatus::AccessDenied:
+    case platform::ImageStatus::SystemError: throw Error(vbErrPathFileAccess);
+    default: throw Error(vbErrInvalidPicture);
+  }
 }
 
 void SavePicture(const QImage& picture, const QString& path) {

@@ -200,7 +200,8 @@ QString WriteFields(const QVariantList& fields);
 // other fields are trimmed of blanks; #TRUE#/#FALSE# give "True"/"False".
 QStringList ReadFields(QStringView line);
 
-// Pictures: LoadPicture throws Error 53 (missing file) or 481 (not a picture).
+// Pictures: LoadPicture throws Error 53 (missing file), 75 (no regular file,
+// unreadable or larger than the picture bound) or 481 (not a picture).
 
 QImage LoadPicture(const QString& path);
 // SavePicture writes a BMP; throws Error 75 when the file cannot be written.

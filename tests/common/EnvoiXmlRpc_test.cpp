@@ -1,6 +1,7 @@
 // The upload against the real XML-RPC test host on 127.0.0.1.
 #include "common/EnvoiXmlRpc.h"
 #include "common/Langue.h"
+#include "platform/ReadBounds.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/ImageHost.h"
 #include "tests/support/NoThreads.h"
@@ -311,7 +312,7 @@ TEST_F(Envoi, APictureAboveTheLimitIsRefusedUnread) {
   testenv::ImageHost host;
   ASSERT_TRUE(host.started());
   const QString path = file("huge.jpg", "");
-  ASSERT_TRUE(QFile::resize(path, envoi::kTailleImageMax + 1));  // sparse: no disk taken
+  ASSERT_TRUE(QFile::resize(path, platform::bounds::kUploadPicture + 1));  // sparse: no disk taken
   const ResultatEnvoi r = envoi::EnvoiXmlRpc(path, kParams, {}, vers(host));
   EXPECT_EQ(r.issue, Issue::ErreurPiegee);
   EXPECT_TRUE(r.message.contains("is larger than 64 MB")) << r.message.toStdString();

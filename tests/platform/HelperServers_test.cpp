@@ -1,5 +1,6 @@
 // The loopback servers of the tests end with the test program that started
 // them, even one killed outright: an orphan would hold ctest until its time-out.
+#include "tests/support/ChildEntry.h"
 #include "tests/support/FtpServer.h"
 #include "tests/support/ImageHost.h"
 #include "tests/support/Wait.h"
@@ -27,8 +28,7 @@ bool alive(qint64 pid) {
 }
 
 // The child side of the next test: a test program holding both servers.
-TEST(HelperServersChild, HoldsTheServersUntilKilled) {
-  if (qEnvironmentVariableIsEmpty("HELPER_SERVERS_CHILD")) GTEST_SKIP() << "only run by HelperServers";
+VELISTROM_CHILD_ENTRY(HoldsTheServersUntilKilled) {
   testenv::FtpServer ftp({});
   testenv::ImageHost host;
   ASSERT_TRUE(ftp.started() && host.started());
@@ -39,11 +39,9 @@ TEST(HelperServersChild, HoldsTheServersUntilKilled) {
 
 TEST(HelperServers, EndWithATestProgramThatIsKilled) {
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("HELPER_SERVERS_CHILD", "1");
-  child.setProcessEnvironment(env);
+  child.setProcessEnvironment(testsupport::childEnvironment("HoldsTheServersUntilKilled"));
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=HelperServersChild.*"});
+  child.start(QCoreApplication::applicationFilePath(), {});
   ASSERT_TRUE(child.waitForStarted(5000));
   QByteArray out;
   ASSERT_TRUE(testsupport::waitFor([&] {

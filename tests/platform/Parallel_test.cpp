@@ -1,6 +1,7 @@
 // A batch on every core, its finishes in order: how much of it is staged at
 // once, and what it does without threads.
 #include "platform/Parallel.h"
+#include "tests/support/ManyCores.h"
 #include "tests/support/NoThreads.h"
 
 #include <QThread>
@@ -50,12 +51,15 @@ std::vector<size_t> upTo(size_t n) {
   return v;
 }
 
+// Four threads at least, on a one-CPU runner too.
 TEST(RunInOrder, StagesNoMoreThanThereAreThreads) {
-  const size_t threads = size_t(std::max(1, QThread::idealThreadCount()));
+  testsupport::ManyCores cores(4);
+  const size_t threads = size_t(QThread::idealThreadCount());
+  ASSERT_GE(threads, 4u);
   Trace t;
   EXPECT_EQ(run(t, 40), 40u);
   EXPECT_EQ(t.finishes, upTo(40));
-  EXPECT_GE(t.mostStaged, 1u);
+  EXPECT_GE(t.mostStaged, 2u) << "the batch was not spread over threads";
   EXPECT_LE(t.mostStaged, threads);
 }
 

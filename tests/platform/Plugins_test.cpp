@@ -5,6 +5,7 @@
 #include "platform/Plugin.h"
 #include "platform/Sound.h"
 #include "platform/SoundPlugin.h"
+#include "tests/support/ChildEntry.h"
 #include "tests/support/FtpServer.h"
 
 #include <QCoreApplication>
@@ -33,8 +34,7 @@ TEST(Plugins, BothLoadAsTheirInterface) {
 }
 
 // The child side of the next test: a process whose plug-ins are missing.
-TEST(PluginsMissingChild, SoundIsSilentAndFtpConnectFailsWithAReason) {
-  if (qEnvironmentVariableIsEmpty("PLUGINS_MISSING_CHILD")) GTEST_SKIP() << "only run by PluginsMissing";
+VELISTROM_CHILD_ENTRY(PluginsMissing) {
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { gLog << m; });
   QTemporaryDir dir;
   const QString wave = dir.path() + "/camera.wav";
@@ -62,13 +62,12 @@ TEST(PluginsMissingChild, SoundIsSilentAndFtpConnectFailsWithAReason) {
 TEST(PluginsMissing, SoundIsSilentAndFtpConnectFailsWithAReason) {
   QTemporaryDir dir;
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("PLUGINS_MISSING_CHILD", "1");
+  QProcessEnvironment env = testsupport::childEnvironment("PluginsMissing");
   env.insert("VELISTROM_SOUND_PLUGIN", dir.path() + "/velistrom_sound.so");
   env.insert("VELISTROM_FTP_PLUGIN", dir.path() + "/velistrom_ftp.so");
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PluginsMissingChild.*"});
+  child.start(QCoreApplication::applicationFilePath(), {});
   ASSERT_TRUE(child.waitForFinished(60000));
   const QByteArray out = child.readAll();
   EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << out.constData();

@@ -6,6 +6,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
+#include "tests/support/ChildEntry.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--gtest_list_tests") == 0) listing = true;
   ::testing::InitGoogleTest(&argc, argv);
+  testsupport::registerChildEntry();
 
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   // The tests count 15 twips a pixel whatever the developer's desktop asks;

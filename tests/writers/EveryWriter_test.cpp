@@ -297,8 +297,9 @@ TEST(EveryWriter, AFileSizeLimitFailsTheWriteAndNotTheProgram) {
   };
   for (const auto& r : runs) {
     SCOPED_TRACE(r.program);
+    // Built with this test program, which depends on it.
     const QString program = testenv::binDir() + "/" + r.program;
-    if (!QFile::exists(program)) GTEST_SKIP() << r.program << " is not built";
+    ASSERT_TRUE(QFile::exists(program)) << program.toStdString() << " is missing";
     QTemporaryDir dir;
     const QString data = dir.filePath("data/Velistrom");
     ASSERT_TRUE(QDir().mkpath(data));
@@ -347,7 +348,9 @@ TEST(EveryWriter, AFileSizeLimitFailsTheWriteAndNotTheProgram) {
     ASSERT_FALSE(told.isEmpty());
     EXPECT_TRUE(told.last().contains(raison::texteErreur(EFBIG, langue::Langue::Anglais)))
         << told.last().toStdString();
-    if (!r.history.isEmpty()) EXPECT_EQ(readFile(data + "/historforum.txt"), r.history);
+    if (!r.history.isEmpty()) {
+      EXPECT_EQ(readFile(data + "/historforum.txt"), r.history);
+    }
   }
 }
 

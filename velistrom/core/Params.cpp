@@ -4,6 +4,7 @@
 #include "common/Raison.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
+#include "platform/ReadBounds.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
 #include "velistrom/core/GlobDossiers.h"
@@ -253,9 +254,8 @@ ChargtParamStatus chargtparam(const ParamsUi& ui) {
     }
   } else {
     // Two lines of 300 characters; a FIFO or a huge file there is no settings file.
-    constexpr qint64 kParamsMax = 1 << 16;
     QString lecture;
-    const std::optional<QByteArray> bytes = platform::readRegularFile(path, kParamsMax, &lecture);
+    const std::optional<QByteArray> bytes = platform::readRegularFile(path, platform::bounds::kParamsFile, &lecture);
     if (bytes) {
       const QStringList l = lignes(QString::fromUtf8(*bytes));
       if (l.size() >= 2) {
@@ -265,7 +265,7 @@ ChargtParamStatus chargtparam(const ParamsUi& ui) {
       }
     } else {
       // Where the file's place says why, in the language chosen; else the reader's words.
-      const QString pourquoi = raison::texteLecture(path, kParamsMax);
+      const QString pourquoi = raison::texteLecture(path, platform::bounds::kParamsFile);
       motif = pourquoi.isEmpty() ? lecture : "\"" + path + "\": " + pourquoi;
     }
   }

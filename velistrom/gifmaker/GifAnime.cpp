@@ -3,6 +3,7 @@
 #include "common/Raison.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
+#include "platform/ReadBounds.h"
 
 #include <algorithm>
 
@@ -73,7 +74,7 @@ QByteArray AssembleGif(const std::vector<TrameGif>& trames, bool boucle, bool al
 }
 
 std::optional<QByteArray> LireTrame(const QString& chemin, QString* raison) {
-  return platform::readRegularFile(chemin, kTrameMax, raison);
+  return platform::readRegularFile(chemin, platform::bounds::kGifMakerPicture, raison);
 }
 
 QString NomGifAnime(const QString& dossier, const QString& heure) {

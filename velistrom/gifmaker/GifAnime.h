@@ -36,9 +36,8 @@ EcranAnim EcranDesTrames(const std::vector<TrameGif>& trames);
 QByteArray AssembleGif(const std::vector<TrameGif>& trames, bool boucle, bool allerRetour);
 
 // A frame in folder mode is the user's own file of any size: one larger than
-// this, no regular file (a FIFO would wait for good) or a missing one is not
-// read (nullopt, with the reason).
-constexpr qint64 kTrameMax = 64 << 20;
+// platform::bounds::kGifMakerPicture, no regular file (a FIFO would wait for
+// good) or a missing one is not read (nullopt, with the reason).
 std::optional<QByteArray> LireTrame(const QString& chemin, QString* raison = nullptr);
 
 // The output's name: folder, "/animgif", characters 1-2, 4-5, 7-8 of the time

@@ -9,6 +9,7 @@
 // connection. With no server configured (or a malformed one) nothing is fetched
 // and nothing is read, not even a copy left by an earlier start.
 #include "platform/Ftp.h"
+#include "platform/ReadBounds.h"
 #include "platform/forms/Forms.h"
 #include "velistrom/helpers/modWinInet.h"
 
@@ -30,9 +31,8 @@ std::optional<TipsServer> tipsServerFromEnvironment(QString* problem = nullptr);
 
 struct TipsOptions {
   platform::FtpTimeouts timeouts{std::chrono::milliseconds(4000), std::chrono::milliseconds(8000)};
-  // A tips file is a few kilobytes: a larger one, downloaded or found in
-  // the data folder, is not taken.
-  qint64 maxBytes = 512 * 1024;
+  // A larger tips file, downloaded or found in the data folder, is not taken.
+  qint64 maxBytes = platform::bounds::kTipsFile;
   MsgBoxFn msgBox = vb::MsgBox;
   // Asked while the download waits: true ends it at once, with no box and no
   // reading of the local copy (the program is going).

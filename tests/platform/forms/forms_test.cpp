@@ -2,6 +2,7 @@
 #include "TestForms.h"
 #include "platform/Hold.h"
 #include "platform/forms/App.h"
+#include "tests/support/ChildEntry.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Wait.h"
 
@@ -331,9 +332,9 @@ TEST_F(Forms, ASessionEndTakenBeforeTheLoopRunsAsItStarts) {
 
 // The child side of the next test: a companion's UI thread that waits in a
 // read which no one will ever answer (a FIFO with no writer).
-TEST(QuitSignalChild, WaitsInARead) {
+VELISTROM_CHILD_ENTRY(WaitsInARead) {
   const QByteArray fifo = qgetenv("QUIT_CHILD_FIFO");
-  if (fifo.isEmpty()) GTEST_SKIP() << "only run by QuitSignals";
+  ASSERT_FALSE(fifo.isEmpty());
   vb::installSessionEndHandlers(vb::QuitSignals::EndWhenTheUiThreadWaits);
   QFile pret(QString::fromLocal8Bit(fifo) + ".ready");
   ASSERT_TRUE(pret.open(QIODevice::WriteOnly));
@@ -350,11 +351,11 @@ TEST(QuitSignals, EndACompanionWhoseUiThreadWaitsInARead) {
     SCOPED_TRACE(sig);
     QFile::remove(fifo + ".ready");
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = testsupport::childEnvironment("WaitsInARead");
     env.insert("QUIT_CHILD_FIFO", fifo);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=QuitSignalChild.*"});
+    p.start(QCoreApplication::applicationFilePath(), {});
     ASSERT_TRUE(testsupport::waitFor([&] { return QFile::exists(fifo + ".ready"); }, 30000));
     ::kill(pid_t(p.processId()), sig);
     QElapsedTimer t;

@@ -69,7 +69,8 @@ TEST(FormsX11, AnActivationArrivingAfterTheHideLeavesTheFormHidden) {
   ASSERT_NE(autre, nullptr);
   FormB& b = frmB();
   // On a loaded machine the focus can be gone again before Qt hears of it, and
-  // then no activation comes at all: tried again until one does.
+  // then no activation comes at all: tried again until one does. A run where
+  // none came has checked nothing, and fails.
   bool arrivee = false;
   for (int essai = 0; essai < 5 && !arrivee; ++essai) {
     frmA().Show();
@@ -90,7 +91,7 @@ TEST(FormsX11, AnActivationArrivingAfterTheHideLeavesTheFormHidden) {
     EXPECT_FALSE(b.widget()->isVisible());
   }
   XCloseDisplay(autre);
-  if (!arrivee) GTEST_SKIP() << "the activation never reached the program";
+  EXPECT_TRUE(arrivee) << "in five tries no activation reached the program after the hide";
 }
 
 }  // namespace

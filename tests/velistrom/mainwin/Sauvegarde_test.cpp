@@ -6,6 +6,7 @@
 #include "platform/FileWrite.h"
 #include "platform/forms/Busy.h"
 #include "tests/support/BoxOnScreen.h"
+#include "tests/support/ManyCores.h"
 #include "tests/support/NoThreads.h"
 #include "tests/support/Wait.h"
 #include "tests/support/OneCore.h"
@@ -397,10 +398,11 @@ TEST_F(EnregistrerToutLot, NoThreadToBeHadSavesAllTheSame) {
   }
 }
 
-// A save folder with room for part of the batch: on every core, save all
-// saves exactly what it saves held to one core (one save after the other),
-// with the same names, marks, counters and box; with captures of one size,
-// and with a larger first one, which the others would overtake.
+// A save folder with room for part of the batch: on every core (four at
+// least, on a one-CPU runner too), save all saves exactly what it saves held
+// to one core (one save after the other), with the same names, marks,
+// counters and box; with captures of one size, and with a larger first one,
+// which the others would overtake.
 TEST_F(EnregistrerToutLot, ShortOfRoomStopsWhereOneCoreStops) {
   struct Case {
     const char* format;
@@ -433,9 +435,12 @@ TEST_F(EnregistrerToutLot, ShortOfRoomStopsWhereOneCoreStops) {
         {
           Limite limite(place);
           std::optional<testsupport::OneCore> coeur;
+          std::optional<testsupport::ManyCores> coeurs;
           if (unCoeur) {
             coeur.emplace();
             EXPECT_EQ(QThread::idealThreadCount(), 1);
+          } else {
+            coeurs.emplace(4);
           }
           m->EnregistrerTout(savOk, 1, c.format);
         }
@@ -461,7 +466,8 @@ TEST_F(EnregistrerToutLot, ShortOfRoomStopsWhereOneCoreStops) {
 
 // A failure in the middle: the one message of that capture (not of a later
 // one that fails too), the captures before it saved, and nothing of those
-// after it in the save folder, though other cores were writing them.
+// after it in the save folder, though other cores (four at least, on a
+// one-CPU runner too) were writing them.
 TEST_F(EnregistrerToutLot, AFailureStopsWhereOneSaveAfterTheOtherStops) {
   struct Case {
     const char* format;
@@ -490,7 +496,10 @@ TEST_F(EnregistrerToutLot, AFailureStopsWhereOneSaveAfterTheOtherStops) {
     const int optionsAvant = options;
 
     int savOk = c.savOk;
-    m->EnregistrerTout(savOk, 1, c.format);
+    {
+      testsupport::ManyCores coeurs(4);
+      m->EnregistrerTout(savOk, 1, c.format);
+    }
     testenv::dialogs().verify();
     EXPECT_EQ(savOk, 0);
     EXPECT_EQ(options - optionsAvant, c.manquant ? 1 : 0);

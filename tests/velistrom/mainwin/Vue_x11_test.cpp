@@ -9,6 +9,7 @@
 #include "tests/support/Wait.h"
 #include "tests/support/XTestKeys.h"
 #include "velistrom/core/Ressources.h"
+#include "velistrom/mainwin/Branchements.h"
 #include "velistrom/mainwin/Commandes.h"
 #include "velistrom/mainwin/Fcam.h"
 #include "velistrom/mainwin/Flistimages.h"
@@ -17,12 +18,16 @@
 #include "velistrom/core/GlobParams.h"
 #include "velistrom/mainwin/frmMain.h"
 #include "velistrom/overlay/FrmFull.h"
+#include "velistrom/overlay/Remise.h"
 #include "velistrom/startup/Splash.h"
 #include "velistrom/startup/frmTip.h"
 
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -165,5 +170,51 @@ TEST_F(VueX11, ZoomedViewFitsAboveTheStatusBar) {
     const int bas = m.Picture2.Top() + m.Picture2.Height();
     EXPECT_LE(bas, m.StatusBar1.Top()) << "zoom entry " << i << ": the status bar leaves the picture whole";
     EXPECT_EQ(m.Left(), vb::Screen.Width() - m.Width()) << i;
+  }
+}
+
+// Wherever a capture comes into the main view from, once openbox has framed
+// the window at the height asked, the status bar leaves the capture whole:
+// title bar, menu bar, toolbar and status bar all fit in what the window is
+// given beyond the view.
+TEST_F(VueX11, TheStatusBarCoversNoPartOfTheCaptureWhereverItComesFrom) {
+  FrmMain& m = frmMain();
+  mainwin::BrancherRemise();
+  const struct {
+    const char* route;
+    std::function<void()> show;
+    const vb::Control& view;
+  } routes[] = {
+      {"a fresh window capture",
+       [&] {
+         ASSERT_TRUE(activerMotif().isValid());
+         m.bouton_Click(3);
+       },
+       m.Picture2},
+      {"a fresh whole-screen capture", [&] { m.bouton_Click(2); }, m.ImgTTscreen},
+      {"the window chosen among the thumbnails", [] { flistimages().clickimage1(1, false); }, m.Picture2},
+      {"the whole screen chosen among the thumbnails", [] { flistimages().clickimage1(2, false); }, m.ImgTTscreen},
+      {"a region the overlay hands back",
+       [&] {
+         // As the overlay does when it closes after one capture; the view is
+         // where the capture before left it until the window is active again.
+         QImage cut(300, 200, QImage::Format_RGB32);
+         cut.fill(Qt::darkCyan);
+         overlay::mainSide().setPicture2(cut);
+         overlay::mainSide().showCut();
+         m.Hide();
+         overlay::mainSide().backToMain(200 * 15);
+       },
+       m.Picture2},
+  };
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.route);
+    r.show();
+    ASSERT_TRUE(waitFor([&] {
+      return m.Visible() && std::abs(m.widget()->frameGeometry().height() * 15 - m.Height()) < 15;
+    })) << "framed at the height asked";
+    ASSERT_TRUE(r.view.Visible());
+    ASSERT_TRUE(m.StatusBar1.Visible());
+    EXPECT_LE(r.view.Top() + r.view.Height(), m.StatusBar1.Top()) << "the status bar covers the capture's bottom";
   }
 }

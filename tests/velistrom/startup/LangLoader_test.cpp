@@ -2,6 +2,7 @@
 
 #include "common/LangFile.h"
 #include "common/Langue.h"
+#include "platform/ReadBounds.h"
 #include "platform/forms/App.h"
 #include "tests/common/LangFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -152,7 +153,9 @@ TEST_F(LoaderTest, AnyFailureIsReportedAndShowsNoSplash) {
        },
        "ConstPRJF_codN.txt"},
       {"a language file above its cap",
-       [&](LoaderTest& t) { t.writeLang(scrambled(LangLines{}) + QByteArray(lang::kLangFileMax, ' ')); },
+       [&](LoaderTest& t) {
+         t.writeLang(scrambled(LangLines{}) + QByteArray(platform::bounds::kLanguageFile, ' '));
+       },
        "ConstPRJF_codN.txt"},
       {"a FIFO for spoken.txt",
        [&](LoaderTest& t) {

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <csignal>
 
@@ -105,6 +106,16 @@ class SelectionHolder {
     if (!d_) return false;
     XSetSelectionOwner(d_, selection_, w_, CurrentTime);
     return XGetSelectionOwner(d_, selection_) == w_;
+  }
+  // True when a request for the selection came (it stays unanswered).
+  bool asked() {
+    bool came = false;
+    while (d_ && XPending(d_)) {
+      XEvent e;
+      XNextEvent(d_, &e);
+      came = came || (e.type == SelectionRequest && e.xselectionrequest.selection == selection_);
+    }
+    return came;
   }
   // Leaves at the first request for the selection, unanswered; false when none came.
   bool closeAtFirstRequest(int ms) {
@@ -237,6 +248,8 @@ class StartedProgramX11 : public ::testing::Test {
   // A start that gives way ends well before the 3 s it would wait for a
   // running copy that keeps the selection but never answers.
   static constexpr qint64 kHandOver = 1500;
+  // A start facing such a copy: those 3 s and the start around them.
+  static constexpr qint64 kSilentOwner = 5000;
   const QString display = qEnvironmentVariable("DISPLAY");
   MainWindowOf desk{display};
   Account account;
@@ -264,6 +277,29 @@ TEST_F(StartedProgramX11, ASecondStartCallsTheFirstForwardAndEndsAndOneHotkeyMak
   EXPECT_TRUE(testsupport::waitFor([&] { return desk.viewable(main); }, kLong));
   EXPECT_EQ(account.entries("Captprov_*.bmp").size(), 1) << account.entries("Captprov_*").join(", ").toStdString();
   EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// Ctrl+F already held when the program starts, before it watches the keys:
+// the chord counts from the first poll, and a held chord makes one capture.
+TEST_F(StartedProgramX11, AChordHeldBeforeTheKeyWatchStartsMakesOneCapture) {
+  testsupport::XTestInput keys;
+  if (!keys.ok()) GTEST_SKIP() << "no XTest";
+  keys.press("Control_L");
+  keys.press("f");
+  keys.sync();
+  Started p;
+  account.start(p, display);
+  const bool captured =
+      testsupport::waitFor([&] { return !account.entries("Captprov_*.bmp").isEmpty(); }, kLong) &&
+      waitMain(p, desk) != 0;
+  // Held on for ten polls more once the window is back: no second capture.
+  if (captured) QTest::qWait(1000);
+  keys.release("f");
+  keys.release("Control_L");
+  keys.sync();
+  ASSERT_TRUE(captured) << "the chord held from the start made no capture";
+  EXPECT_NE(waitMain(p, desk), 0u);
+  EXPECT_EQ(account.entries("Captprov_*.bmp").size(), 1) << account.entries("Captprov_*").join(", ").toStdString();
 }
 
 // The overlay stays loaded, hidden, after its first capture: that must not
@@ -304,6 +340,20 @@ TEST_F(StartedProgramX11, AnOwnerThatLeavesAtTheRequestLetsTheStartRun) {
   account.start(next, display);
   ASSERT_TRUE(holder.closeAtFirstRequest(kLong)) << "the start asked nothing";
   EXPECT_NE(waitMain(next, desk), 0u) << "the start gave way to an owner that had gone";
+}
+
+// A copy that keeps the selection but never answers is taken as busy: the
+// next start asks it, waits its few seconds and gives way.
+TEST_F(StartedProgramX11, AnOwnerThatNeverAnswersHoldsTheNextStartAFewSecondsOnly) {
+  SelectionHolder silent(display);
+  ASSERT_TRUE(silent.take());
+  Started next;
+  const qint64 ms = laterStart(next);
+  ASSERT_GE(ms, 0) << "the start did not end";
+  EXPECT_LT(ms, kSilentOwner) << "the start waited too long for an answer";
+  EXPECT_EQ(next.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(next.exitCode(), 0);
+  EXPECT_TRUE(silent.asked()) << "the start gave way without asking";
 }
 
 // Another client takes the selection, then ends: the running copy takes it
