@@ -2,8 +2,8 @@
 #include "common/EnvoiXmlRpc.h"
 #include "tests/support/ImageHost.h"
 #include "tests/support/BoxRecorder.h"
-#include "tests/support/NoThreads.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ThreadRefusal.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

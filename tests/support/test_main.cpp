@@ -1,12 +1,14 @@
 // Test main: a QApplication on Qt's offscreen platform (or on the X server for
 // the X11 test programs), an isolated home for every test, and the strict
 // scripted dialog service (a real modal box would block for ever offscreen).
+#include "platform/Parallel.h"
 #include "platform/WebView.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Runtime.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ThreadRefusal.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@ class FormsRuntimeReset : public ::testing::EmptyTestEventListener {
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
     testenv::dialogs().verify();  // a box the test expected never came
+    testsupport::refuseThreadsAfter(-1);
     vb::resetFormsForTests();
     vb::setWallClock({});
     vb::setSteppedClock({});
@@ -75,6 +78,8 @@ int main(int argc, char** argv) {
   // The web-view tests load the engine's plug-in, which reads these settings
   // only before the application object exists.
   platform::prepareWebViewProcess();
+  // As the programs start: Qt's pool made and kept.
+  platform::keepThreadsReady("test");
   std::unique_ptr<QApplication> app;
   if (!listing) app = std::make_unique<vb::Application>(argc, argv);
   if (app) vb::useDefaultFont();

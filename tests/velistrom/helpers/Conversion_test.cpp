@@ -16,7 +16,7 @@
 
 #include "platform/Imaging.h"
 #include "platform/forms/MsgBox.h"
-#include "tests/support/NoThreads.h"
+#include "tests/support/ThreadRefusal.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/platform/PictureFixtures.h"
 #include "tests/support/ScriptedDialogs.h"

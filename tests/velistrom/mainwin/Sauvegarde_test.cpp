@@ -6,7 +6,7 @@
 #include "platform/FileWrite.h"
 #include "platform/forms/Busy.h"
 #include "tests/support/BoxOnScreen.h"
-#include "tests/support/NoThreads.h"
+#include "tests/support/ThreadRefusal.h"
 #include "tests/support/Wait.h"
 #include "tests/support/OneCore.h"
 
