@@ -125,6 +125,7 @@ TEST(Reduce, NoThreadToBeHadIsNoWait) {
   }
   pool->setMaxThreadCount(size);
   release.release(size);
+  pool->waitForDone();  // the tasks are out of the semaphores before they go
   ASSERT_EQ(all.size(), sizes.size());
   for (std::size_t k = 0; k < sizes.size(); ++k) EXPECT_EQ(all[k], bruteForce(source, sizes[k])) << k;
 }
