@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   // only before the application object exists.
   platform::prepareWebViewProcess();
   // As the programs start: Qt's pool made and kept.
-  platform::keepThreadsReady("test");
+  platform::keepThreadsReady(argv[0]);
   std::unique_ptr<QApplication> app;
   if (!listing) app = std::make_unique<vb::Application>(argc, argv);
   if (app) vb::useDefaultFont();
