@@ -225,8 +225,9 @@ TEST(NoThreads, EveryCommandDoesItsWorkAndAQuitSignalStillEndsTheProgram) {
   }
   ASSERT_TRUE(menu) << "the File menu does not open";
   keys.tap("a");
-  ASSERT_TRUE(testsupport::waitFor([&] { return filesIn(saved, "Capt_*.jpg").size() == 2 || !running(); }, kLong))
-      << "save all saved " << filesIn(saved, "Capt_*.jpg").size() << " of 2";
+  (void)testsupport::waitFor([&] { return filesIn(saved, "Capt_*.jpg").size() == 2 || !running(); }, kLong);
+  ASSERT_EQ(filesIn(saved, "Capt_*.jpg").size(), 2) << "saved by save all";
+  ASSERT_TRUE(running());
   for (const QString& f : filesIn(saved, "Capt_*.jpg")) EXPECT_EQ(QImage(f).size(), QSize(1920, 1080)) << f.toStdString();
 
   // The GIF maker from the captures: their conversion, its preview, the creation.
@@ -242,8 +243,8 @@ TEST(NoThreads, EveryCommandDoesItsWorkAndAQuitSignalStillEndsTheProgram) {
   ASSERT_TRUE(activate(*maker) && painted(*maker));
   keys.click(maker->rect.topLeft() + QPoint((120 + 1100) / 15, (960 + 210) / 15));
   QStringList made;
-  ASSERT_TRUE(testsupport::waitFor([&] { return !(made = filesIn(saved, "animgif*.gif")).isEmpty() || !running(); }, kLong))
-      << "no animated GIF";
+  (void)testsupport::waitFor([&] { return !(made = filesIn(saved, "animgif*.gif")).isEmpty() || !running(); }, kLong);
+  ASSERT_FALSE(made.isEmpty()) << "no animated GIF";
   EXPECT_TRUE(testsupport::waitFor([&] { return QImageReader(made.first()).imageCount() == 2; }, kLong));
   // The one box: where the GIF went.
   ASSERT_TRUE(testsupport::waitFor([&] {
