@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <array>
 #include <memory>
@@ -61,6 +62,10 @@ struct LiqDeleter {
 };
 
 IndexedPicture quantiseImageQuant(const QImage& source, int speed, bool dither) {
+  // One OpenMP thread, the calling one: save all and the GIF maker already
+  // spread their pictures over every core, and libgomp ends the process when
+  // a thread it wants cannot be made (the user's process limit).
+  omp_set_num_threads(1);
   const QImage rgba = opaqueRgb32(source).convertToFormat(QImage::Format_RGBA8888);
   IndexedPicture out = emptyOfSize(rgba);
   std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());

@@ -1,19 +1,96 @@
 #include "platform/Parallel.h"
 
+#include "platform/Log.h"
+
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 namespace platform {
 namespace {
-std::atomic<bool> gRefuseThreads{false};
+
+// Qt's pool only warns when the thread of a task it accepted cannot start
+// (the task then never runs): the warnings of the thread that fills it.
+std::atomic<std::thread::id> gFiller{};
+std::atomic<bool> gFillFailed{false};
+QtMessageHandler gPreviousHandler = nullptr;
+
+void watchFill(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (std::this_thread::get_id() == gFiller && message.startsWith(QLatin1String("QThread::start"))) {
+    gFillFailed = true;
+    return;
+  }
+  if (gPreviousHandler)
+    gPreviousHandler(type, context, message);
+  else
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+[[noreturn]] void endForWantOfThreads(const char* program) {
+  int error = EAGAIN;
+  try {
+    std::thread([] {}).join();
+  } catch (const std::system_error& e) {
+    error = e.code().value();
+  }
+  std::fprintf(stderr, "%s: no thread can be made (%s): the user's limit of processes may be reached.\n", program,
+               std::strerror(error));
+  std::fflush(nullptr);
+  // Not exit(): Qt's pool would wait at the program's end for the task whose
+  // thread never started.
+  std::_Exit(1);
+}
+
 }  // namespace
+
+void keepThreadsReady(const char* program) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setExpiryTimeout(-1);
+  const int want = pool->maxThreadCount();
+  // The pool makes a thread for a task only while every thread it has is
+  // busy: each task holds its thread until all have started. The gates
+  // outlive this call, which the tasks may leave only after it returned.
+  struct Gates {
+    QSemaphore started, go;
+  };
+  const auto gates = std::make_shared<Gates>();
+  gFiller = std::this_thread::get_id();
+  gFillFailed = false;
+  gPreviousHandler = qInstallMessageHandler(watchFill);
+  int asked = 0;
+  for (; asked < want && !gFillFailed; ++asked)
+    pool->start([gates] {
+      gates->started.release();
+      gates->go.acquire();
+    });
+  // A thread that was made runs its task soon, however loaded the machine.
+  const bool ready = !gFillFailed && gates->started.tryAcquire(asked, 10000);
+  qInstallMessageHandler(gPreviousHandler);
+  gFiller = std::thread::id();
+  if (!ready) endForWantOfThreads(program);
+  gates->go.release(asked);
+}
+
+std::optional<std::thread> tryThread(const std::function<void()>& work) {
+  try {
+    return std::thread(work);
+  } catch (const std::system_error& e) {
+    qCWarning(lcPlatform) << "no thread to be had:" << e.what() << "- the calling thread does the work";
+    return std::nullopt;
+  }
+}
 
 size_t runInOrder(size_t count, const std::function<void(size_t)>& prepare,
                   const std::function<bool(size_t)>& finish, const std::atomic<bool>* stop) {
@@ -55,21 +132,14 @@ size_t runInOrder(size_t count, const std::function<void(size_t)>& prepare,
 
   std::vector<std::thread> others;
   others.reserve(threads);
-  for (size_t t = 1; t < threads && !gRefuseThreads; ++t) {
-    try {
-      others.emplace_back(worker);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the ones made do the work
-    }
+  for (size_t t = 1; t < threads; ++t) {
+    std::optional<std::thread> made = tryThread(worker);
+    if (!made) break;  // the ones made do the work
+    others.push_back(std::move(*made));
   }
   if (count > 0) worker();
   for (std::thread& t : others) t.join();
   return finished;
 }
-
-namespace testing {
-void refuseThreads(bool refuse) { gRefuseThreads = refuse; }
-bool threadsRefused() { return gRefuseThreads; }
-}  // namespace testing
 
 }  // namespace platform

@@ -1,11 +1,26 @@
 #pragma once
-// A batch split over every core the process may use, its results taken in
-// order.
+// Threads of our own, and a batch split over every core the process may use,
+// its results taken in order. A thread the system refuses (the user's process
+// limit) never stops the work: the calling thread does it.
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <thread>
 
 namespace platform {
+
+// Before the Qt application: makes the threads Qt's own picture work runs on
+// (its global pool, filled to its size and kept for the whole run), so no
+// drawing or conversion later waits for a thread that cannot be made. When
+// the system gives none (the user's process limit), the program ends here, at
+// once, with one line on standard error and status 1: Qt would wait for ever
+// for threads it needs at start.
+void keepThreadsReady(const char* program);
+
+// A thread running a copy of work, or none when the system gives none: the
+// caller then does the work itself.
+std::optional<std::thread> tryThread(const std::function<void()>& work);
 
 // Runs prepare(i) for each i from 0 to count - 1, on as many threads as the
 // process has cores (QThread::idealThreadCount, which follows the CPU
@@ -16,17 +31,10 @@ namespace platform {
 // returns false ends the batch there: no later finish runs, and no later
 // prepare starts (those under way complete). An empty finish always goes on.
 // Once *stop is set no further prepare is handed out. Where the system gives
-// fewer threads (its process limit), the batch runs on those it gave, the
-// calling one at least. Returns the number of finishes that returned true.
-// Both run on worker threads: they must not touch widgets.
+// fewer threads, the batch runs on those it gave, the calling one at least.
+// Returns the number of finishes that returned true. Both run on worker
+// threads: they must not touch widgets.
 size_t runInOrder(size_t count, const std::function<void(size_t)>& prepare,
                   const std::function<bool(size_t)>& finish = {}, const std::atomic<bool>* stop = nullptr);
-
-namespace testing {
-// Every new thread of runInOrder and vb::RunBusy fails to start, as at the
-// user's process limit (which does not bind root).
-void refuseThreads(bool refuse);
-bool threadsRefused();
-}  // namespace testing
 
 }  // namespace platform

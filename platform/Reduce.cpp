@@ -1,9 +1,11 @@
 #include "platform/Reduce.h"
 
-#include <QSemaphore>
-#include <QThreadPool>
+#include "platform/Parallel.h"
+
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -211,8 +213,8 @@ std::vector<QImage> reduceByAveraging(const QImage& source, const std::vector<QS
   const QImage src = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
                          ? source
                          : source.convertToFormat(QImage::Format_RGB32);
-  // Bands of destination rows, shared out over the pool's idle threads (this
-  // one makes the last and any no thread was free for).
+  // Bands of destination rows, shared out between this thread and a few of
+  // our own, each taking the next band not yet taken.
   std::vector<std::function<void()>> bands;
   for (std::size_t k = 0; k < sizes.size(); ++k) {
     const QSize s = sizes[k];
@@ -228,19 +230,21 @@ std::vector<QImage> reduceByAveraging(const QImage& source, const std::vector<QS
         Reduction(src.size(), s, first, end, bits, bpl).run(src);
       });
   }
-  QSemaphore done;
-  int started = 0;
-  for (std::size_t i = 0; i + 1 < bands.size(); ++i) {
-    if (QThreadPool::globalInstance()->tryStart([&, i] {
-          bands[i]();
-          done.release();
-        }))
-      ++started;
-    else
-      bands[i]();
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < bands.size(); i = next++) bands[i]();
+  };
+  // Threads the system refuses leave their bands to this one.
+  const std::size_t helpers =
+      std::min(bands.size(), std::size_t(std::max(1, QThread::idealThreadCount()))) - (bands.empty() ? 0 : 1);
+  std::vector<std::thread> others;
+  for (std::size_t t = 0; t < helpers; ++t) {
+    std::optional<std::thread> made = tryThread(work);
+    if (!made) break;
+    others.push_back(std::move(*made));
   }
-  if (!bands.empty()) bands.back()();
-  done.acquire(started);
+  work();
+  for (std::thread& t : others) t.join();
   return results;
 }
 

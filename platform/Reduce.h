@@ -2,8 +2,9 @@
 // Making a picture smaller by averaging, as the old halftone stretch did:
 // each pixel of the result is the mean of the source area it covers, each
 // source pixel counted by the part of it that falls inside. The sizes asked
-// are made together, in bands of rows that the pool's idle threads share with
-// the caller (a capture's thumbnail and enlarged copy of a whole screen).
+// are made together, in bands of rows that a few threads of our own share with
+// the caller (a capture's thumbnail and enlarged copy of a whole screen); with
+// no thread to be had, the caller makes them all.
 #include <QImage>
 #include <QSize>
 

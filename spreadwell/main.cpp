@@ -2,6 +2,7 @@
 #include "common/LigneCommande.h"
 #include "platform/FileWrite.h"
 #include "platform/Folders.h"
+#include "platform/Parallel.h"
 #include "platform/X11Display.h"
 #include "platform/forms/Forms.h"
 #include "spreadwell/FrmPartage.h"
@@ -9,6 +10,9 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  // Qt's picture work waits for threads of its pool that the process limit may
+  // refuse later: made now, or the program ends here with the reason.
+  platform::keepThreadsReady("Spreadwell");
   // A full disk or a file size limit is a write that fails and says so.
   platform::ignoreFileSizeSignal();
   // One device pixel per twip-pixel, so captures are pixel-exact.

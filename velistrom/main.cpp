@@ -1,5 +1,6 @@
 #include "platform/FileWrite.h"
 #include "platform/OneCopy.h"
+#include "platform/Parallel.h"
 #include "platform/WebView.h"
 #include "platform/X11Display.h"
 #include "platform/forms/Forms.h"
@@ -11,6 +12,9 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  // Qt's picture work waits for threads of its pool that the process limit may
+  // refuse later: made now, or the program ends here with the reason.
+  platform::keepThreadsReady("Velistrom");
   // A full disk or a file size limit is a write that fails and says so.
   platform::ignoreFileSizeSignal();
   // One device pixel per twip-pixel, so captures are pixel-exact.

@@ -5,16 +5,15 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QThread>
 
 #include "platform/Hold.h"
-#include "platform/Log.h"
 #include "platform/Parallel.h"
 
 #include <malloc.h>
 
 #include <exception>
-#include <memory>
+#include <optional>
+#include <thread>
 
 namespace vb {
 namespace {
@@ -71,20 +70,18 @@ void runOffThread(const std::function<void()>& work) {
       failure = std::current_exception();
     }
   };
-  std::unique_ptr<QThread> thread(QThread::create(run));
-  QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
   DropInput filter;
   QCoreApplication* app = QCoreApplication::instance();
   if (app) app->installEventFilter(&filter);
   ++g_busy;
-  if (!platform::testing::threadsRefused()) thread->start();
-  if (thread->isRunning() || thread->isFinished()) {
+  // Without a thread (the process limit) the work runs here, unpainted.
+  if (std::optional<std::thread> thread = platform::tryThread([&] {
+        run();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+      })) {
     if (app) loop.exec();
-    thread->wait();
+    thread->join();
   } else {
-    // No thread to be had (the process limit): the work runs here, unpainted,
-    // rather than the loop waiting for ever for a thread that never ran.
-    qCWarning(lcPlatform) << "no thread for a busy call: it runs on the calling thread";
     run();
   }
   --g_busy;

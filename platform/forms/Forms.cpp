@@ -30,10 +30,10 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <thread>
 #include <unordered_set>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/Hold.h"
@@ -990,7 +990,6 @@ void EndSession() {
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
-int g_watchPipe[2] = {-1, -1};
 std::atomic<int> g_untakenSignal{0};  // a quit signal the UI thread has not taken yet
 
 // The session end of a signal or of the session manager; one that comes while
@@ -1007,32 +1006,54 @@ void sessionEnds(bool quitLoop) {
   if (quitLoop && g_running) QCoreApplication::exit(0);
 }
 
+// The UI thread may wait in a call (a read, an upload) and never come back to
+// its loop: a quit signal it has not taken within the grace gets its default
+// action, which ends the program. A timer of the system counts the grace, so
+// no thread is needed (the user's process limit may leave none); its expiry
+// comes as a signal of its own.
+constexpr long kQuitGraceMs = 1500;
+timer_t g_graceTimer{};
+std::atomic<bool> g_graceCounted{false};
+
 void onSignal(int sig) {
+  const int interrupted = errno;
   const char c = 1;
   g_untakenSignal.store(sig);
   if (g_signalPipe[1] >= 0) (void)!::write(g_signalPipe[1], &c, 1);
-  if (g_watchPipe[1] >= 0) (void)!::write(g_watchPipe[1], &c, 1);
+  // The grace runs from the first signal the UI thread has not taken.
+  itimerspec left{};
+  if (g_graceCounted && ::timer_gettime(g_graceTimer, &left) == 0 && left.it_value.tv_sec == 0 &&
+      left.it_value.tv_nsec == 0) {
+    itimerspec grace{};
+    grace.it_value.tv_sec = kQuitGraceMs / 1000;
+    grace.it_value.tv_nsec = kQuitGraceMs % 1000 * 1000000;
+    ::timer_settime(g_graceTimer, 0, &grace, nullptr);
+  }
+  errno = interrupted;
 }
 
-// The UI thread may wait in a call (a read, an upload) and never come back to
-// its loop: a quit signal it has not taken within the grace gets its default
-// action, which ends the program.
-constexpr std::chrono::milliseconds kQuitGrace{1500};
+void onGraceOver(int) {
+  const int sig = g_untakenSignal.load();
+  if (!sig) return;
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(sig, &byDefault, nullptr);
+  ::kill(::getpid(), sig);
+}
+
 void watchQuitSignals() {
-  if (g_watchPipe[0] >= 0 || ::pipe2(g_watchPipe, O_CLOEXEC) != 0) return;
-  std::thread([] {
-    char c;
-    for (;;) {
-      const ssize_t n = ::read(g_watchPipe[0], &c, 1);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      std::this_thread::sleep_for(kQuitGrace);
-      if (const int sig = g_untakenSignal.load()) {
-        std::signal(sig, SIG_DFL);
-        ::kill(::getpid(), sig);
-      }
-    }
-  }).detach();
+  if (g_graceCounted) return;
+  const int expiry = SIGRTMIN;
+  struct sigaction sa {};
+  sa.sa_handler = onGraceOver;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(expiry, &sa, nullptr);
+  sigevent at{};
+  at.sigev_notify = SIGEV_SIGNAL;
+  at.sigev_signo = expiry;
+  if (::timer_create(CLOCK_MONOTONIC, &at, &g_graceTimer) == 0) g_graceCounted = true;
 }
 
 // Qt and Xlib call exit(1) when the X connection breaks. The forms then still

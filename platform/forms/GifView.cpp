@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 #include "platform/ReadBounds.h"
+#include "platform/Parallel.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -11,7 +12,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -24,22 +24,76 @@ namespace {
 QLabel* label(QWidget* w) { return static_cast<QLabel*>(w); }
 }  // namespace
 
+// The frames of an animation at the size shown, pass after pass, as many as
+// its loop count gives. QMovie's reading: the first pass, then loopCount()
+// more (a GIF without a loop block plays once, one that says 2 three times),
+// for ever when that is -1 (a GIF's 0).
+class ScaledFrames {
+ public:
+  struct Frame {
+    QImage image;
+    int delay;
+  };
+  ScaledFrames(const QByteArray& bytes, QSize shown) : bytes_(bytes), shown_(shown) {}
+
+  // The next frame to show; nothing once the last pass is over.
+  std::optional<Frame> next() {
+    for (;;) {
+      if (!reader_) open();
+      QImage image = reader_->read();
+      if (!image.isNull()) {
+        ++read_;
+        return Frame{std::move(image), reader_->nextImageDelay()};
+      }
+      const int more = reader_->loopCount();
+      if (read_ == 0 || (more >= 0 && passes_ >= more)) {
+        close();
+        return std::nullopt;
+      }
+      ++passes_;
+      close();
+    }
+  }
+  // The reader goes with the thread that read.
+  void close() {
+    reader_.reset();
+    buffer_.reset();
+  }
+
+ private:
+  void open() {
+    buffer_ = std::make_unique<QBuffer>();
+    buffer_->setData(bytes_);
+    buffer_->open(QIODevice::ReadOnly);
+    reader_ = std::make_unique<QImageReader>(buffer_.get());
+    reader_->setScaledSize(shown_);
+    read_ = 0;
+  }
+
+  const QByteArray bytes_;
+  const QSize shown_;
+  std::unique_ptr<QBuffer> buffer_;
+  std::unique_ptr<QImageReader> reader_;
+  int read_ = 0;    // frames of this pass
+  int passes_ = 0;  // passes begun after the first
+};
+
 // An animation larger than its room: decoding a 4K frame and scaling it takes
 // the UI thread for 100 ms, so a thread of its own decodes each frame, scales
 // it to the size shown and hands it over one ahead; the UI thread only shows
-// it when its time comes. No full-size frame outlives its decoding.
+// it when its time comes. No full-size frame outlives its decoding. Without a
+// thread to be had (the user's process limit) the UI thread decodes each frame
+// when its time comes: the preview still plays, more slowly.
 class ScaledPlayer : public QObject {
  public:
-  ScaledPlayer(const QByteArray& bytes, QSize shown, QLabel* label) : label_(label) {
+  ScaledPlayer(const QByteArray& bytes, QSize shown, QLabel* label) : label_(label), frames_(bytes, shown) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] {
       due_ = true;
       showNext();
     });
-    thread_ = std::thread([this, bytes, shown] {
-      decode(bytes, shown);
-      running_ = false;
-    });
+    thread_ = platform::tryThread([this] { decode(); });
+    if (!thread_) showNext();
   }
   ~ScaledPlayer() override {
     {
@@ -47,47 +101,46 @@ class ScaledPlayer : public QObject {
       stop_ = true;
     }
     ready_.notify_all();
-    thread_.join();
+    if (thread_) thread_->join();
+    frames_.close();
   }
   QImage current() const { return current_; }
-  bool running() const { return running_; }
+  bool running() const { return !ended_; }
 
  private:
-  struct Frame {
-    QImage image;
-    int delay;
-  };
+  using Frame = ScaledFrames::Frame;
 
-  // Worker thread: every frame in turn, from the first again while the GIF loops.
-  void decode(const QByteArray& bytes, QSize shown) {
+  // Worker thread: every frame in turn.
+  void decode() {
     for (;;) {
-      QBuffer buffer;
-      buffer.setData(bytes);
-      buffer.open(QIODevice::ReadOnly);
-      QImageReader reader(&buffer);
-      reader.setScaledSize(shown);
-      int read = 0;
-      for (QImage image = reader.read(); !image.isNull(); image = reader.read()) {
-        ++read;
-        Frame frame{std::move(image), reader.nextImageDelay()};
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return stop_ || !next_; });
-        if (stop_) return;
-        next_ = std::move(frame);
-        lock.unlock();
-        QMetaObject::invokeMethod(this, [this] { showNext(); }, Qt::QueuedConnection);
+      std::optional<Frame> frame = frames_.next();
+      std::unique_lock lock(mutex_);
+      if (!frame) {
+        decoding_ = false;
+        break;
       }
-      if (read == 0 || reader.loopCount() == 0) return;
+      ready_.wait(lock, [this] { return stop_ || !next_; });
+      if (stop_) break;
+      next_ = std::move(frame);
+      lock.unlock();
+      QMetaObject::invokeMethod(this, [this] { showNext(); }, Qt::QueuedConnection);
     }
+    frames_.close();
+    QMetaObject::invokeMethod(this, [this] { showNext(); }, Qt::QueuedConnection);
   }
 
-  // UI thread: the next frame once the one shown has had its time.
+  // UI thread: the next frame once the one shown has had its time; after the
+  // last, the last stays.
   void showNext() {
-    if (!due_) return;
+    if (!due_ || ended_) return;
     std::optional<Frame> frame;
-    {
+    if (thread_) {
       std::lock_guard lock(mutex_);
       frame.swap(next_);
+      if (!frame && !decoding_) ended_ = true;
+    } else {
+      frame = frames_.next();
+      if (!frame) ended_ = true;
     }
     if (!frame) return;  // shown as soon as it is decoded
     ready_.notify_all();
@@ -101,12 +154,14 @@ class ScaledPlayer : public QObject {
   QTimer timer_;
   QImage current_;
   bool due_ = true;
-  std::atomic<bool> running_{true};
+  bool ended_ = false;
+  ScaledFrames frames_;  // the worker's while it runs
   std::mutex mutex_;
   std::condition_variable ready_;
   std::optional<Frame> next_;
+  bool decoding_ = true;
   bool stop_ = false;
-  std::thread thread_;
+  std::optional<std::thread> thread_;
 };
 
 GifView::GifView(Container& parent, const QString& name) : Control(parent, name, new QLabel, false) {

@@ -1,7 +1,9 @@
 #pragma once
 // The web-browser control where it only shows pictures: an animated GIF plays
-// (QMovie; one larger than its room decoded at the size shown on a thread of
-// its own), any other picture shows still, at the top left of the control.
+// as many times as its loop count says, then keeps its last frame (QMovie; one
+// larger than its room decoded at the size shown on a thread of its own, or
+// on the UI thread when the system gives none), any other picture shows still,
+// at the top left of the control.
 #include "platform/forms/Controls.h"
 
 #include <QImage>

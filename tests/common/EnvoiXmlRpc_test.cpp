@@ -4,8 +4,8 @@
 #include "platform/ReadBounds.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/ImageHost.h"
-#include "tests/support/NoThreads.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ThreadRefusal.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -12,12 +12,14 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/FileWrite.h"
 #include "platform/GifWriter.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/platform/PictureFixtures.h"
 #include "tests/support/Files.h"
+#include "tests/support/ThreadRefusal.h"
 
 using platform::ImageStatus;
 
@@ -336,6 +338,29 @@ TEST_F(Imaging, GradientGifStaysWithinItsPsnrBound) {
     const double psnr = platform::picturePsnr(grad, back);
     EXPECT_GE(psnr, c.minPsnr);
     EXPECT_LE(readGifStructure(f.fileName()).globalColours, 256);
+  }
+}
+
+// libimagequant's OpenMP stays on the calling thread: no thread is asked for,
+// so the user's process limit cannot end the program (libgomp ends it when a
+// thread it wants is refused). On a thread of its own, as save all runs it.
+TEST(GifPalette, QuantisingAsksForNoThread) {
+  const QImage grad = fixtures::gradient();
+  for (const auto q : {platform::GifQuantiser::ImageQuant, platform::GifQuantiser::ImageQuantSlow,
+                       platform::GifQuantiser::ImageQuantDithered}) {
+    SCOPED_TRACE(int(q));
+    int asked = -1;
+    platform::IndexedPicture out;
+    std::thread worker([&] {
+      testsupport::NoThreads none;
+      const int before = testsupport::threadsAsked();
+      out = platform::quantisePicture(grad, q);
+      asked = testsupport::threadsAsked() - before;
+    });
+    worker.join();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(out.width, grad.width());
+    EXPECT_FALSE(out.palette.empty());
   }
 }
 

@@ -2,7 +2,7 @@
 // once, and what it does without threads.
 #include "platform/Parallel.h"
 #include "tests/support/ManyCores.h"
-#include "tests/support/NoThreads.h"
+#include "tests/support/ThreadRefusal.h"
 
 #include <QThread>
 
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -69,18 +70,42 @@ TEST(RunInOrder, AFinishThatSaysNoEndsTheBatch) {
   EXPECT_EQ(t.finishes, upTo(6));
 }
 
-// At the user's process limit: the calling thread does the whole batch.
-TEST(RunInOrder, NoThreadToBeHadRunsOnTheCallingOne) {
-  Trace t;
-  size_t done = 0;
-  {
-    testsupport::NoThreads none;
-    done = run(t, 12);
+// At the user's process limit, thread creation itself fails after 0, 2 or 5
+// threads: the batch runs on those made, the calling one at least, and gives
+// what it gives on one thread, a finish that says no included.
+TEST(RunInOrder, ThreadsRefusedAtCreationGiveWhatOneThreadGives) {
+  const size_t cores = size_t(std::max(1, QThread::idealThreadCount()));
+  for (const size_t stopAt : {size_t(-1), size_t(17)}) {
+    // One thread: every prepare, then its finish, in order.
+    std::vector<size_t> alone;
+    for (size_t i = 0; i < 30 && (alone.empty() || alone.back() != stopAt); ++i) alone.push_back(i);
+    const size_t aloneDone = stopAt < 30 ? stopAt : 30;
+    for (const int made : {0, 2, 5}) {
+      SCOPED_TRACE("stop at " + std::to_string(stopAt) + ", " + std::to_string(made) + " threads made");
+      if (cores <= size_t(made) + 1) {
+        std::printf("%zu cores: the batch never asks for thread %d\n", cores, made + 1);
+        continue;
+      }
+      Trace t;
+      size_t done = 0;
+      const int refusedBefore = testsupport::threadsRefused();
+      {
+        testsupport::NoThreads none(made);
+        done = run(t, 30, stopAt);
+      }
+      EXPECT_GT(testsupport::threadsRefused(), refusedBefore) << "no creation was refused";
+      EXPECT_EQ(done, aloneDone);
+      EXPECT_EQ(t.finishes, alone);
+      std::vector<std::thread::id> ran;  // the threads prepares ran on
+      for (const std::thread::id id : t.threads)
+        if (id != std::thread::id() && std::find(ran.begin(), ran.end(), id) == ran.end()) ran.push_back(id);
+      EXPECT_LE(ran.size(), size_t(made) + 1);
+      if (made == 0) {
+        EXPECT_EQ(ran, std::vector<std::thread::id>{std::this_thread::get_id()});
+        EXPECT_EQ(t.mostStaged, 1u);
+      }
+    }
   }
-  EXPECT_EQ(done, 12u);
-  EXPECT_EQ(t.finishes, upTo(12));
-  EXPECT_EQ(t.mostStaged, 1u);
-  for (const std::thread::id id : t.threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
 }  // namespace

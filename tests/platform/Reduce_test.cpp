@@ -1,8 +1,14 @@
 // Reductions by averaging against a brute-force mean over each destination
 // pixel's source area, exact in integers: every size ratio, the long columns
 // whose sums outgrow 16 bits, the bands made side by side, several sizes at
-// once, and what is refused.
+// once, what is refused, and no thread to be had.
 #include "platform/Reduce.h"
+#include "tests/support/HangGuard.h"
+#include "tests/support/ThreadRefusal.h"
+#include "tests/support/Wait.h"
+
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +99,35 @@ TEST(Reduce, SeveralSizesAtOnceAreEachTheirOwnReduction) {
     EXPECT_EQ(all[k], bruteForce(source, sizes[k]));
   }
   EXPECT_TRUE(platform::reduceByAveraging(QImage(), sizes).front().isNull());
+}
+
+// At the user's process limit Qt's pool accepts a task whose thread then never
+// starts, when it has room for more threads than it holds: the reduction
+// waits for no such task, and is made all the same.
+TEST(Reduce, NoThreadToBeHadIsNoWait) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const int size = pool->maxThreadCount();
+  QSemaphore held, release;
+  for (int i = 0; i < size; ++i)
+    pool->start([&] {
+      held.release();
+      release.acquire();
+    });
+  ASSERT_TRUE(testsupport::waitFor([&] { return held.available() == size; }));
+  pool->setMaxThreadCount(size + 4);
+  const QImage source = fixtures::noise(250, 180);
+  const std::vector<QSize> sizes = {{97, 55}, {164, 93}};
+  std::vector<QImage> all;
+  {
+    testsupport::HangGuard guard(60, "reduceByAveraging waits for a thread that never started");
+    testsupport::NoThreads none;
+    all = platform::reduceByAveraging(source, sizes);
+  }
+  pool->setMaxThreadCount(size);
+  release.release(size);
+  pool->waitForDone();  // the tasks are out of the semaphores before they go
+  ASSERT_EQ(all.size(), sizes.size());
+  for (std::size_t k = 0; k < sizes.size(); ++k) EXPECT_EQ(all[k], bruteForce(source, sizes[k])) << k;
 }
 
 // Alpha is left out: a see-through picture is averaged as the opaque colours

@@ -2,6 +2,7 @@
 // the X11 test programs), an isolated home for every test, and the strict
 // scripted dialog service (a real modal box would block for ever offscreen).
 #include "common/Langue.h"
+#include "platform/Parallel.h"
 #include "platform/WebView.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
@@ -9,6 +10,7 @@
 #include "tests/support/ChildEntry.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ThreadRefusal.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -35,6 +37,7 @@ class FormsRuntimeReset : public ::testing::EmptyTestEventListener {
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
     testenv::dialogs().verify();  // a box the test expected never came
+    testsupport::refuseThreadsAfter(-1);
     vb::resetFormsForTests();
     vb::setWallClock({});
     vb::setSteppedClock({});
@@ -79,6 +82,8 @@ int main(int argc, char** argv) {
   // The web-view tests load the engine's plug-in, which reads these settings
   // only before the application object exists.
   platform::prepareWebViewProcess();
+  // As the programs start: Qt's pool made and kept.
+  platform::keepThreadsReady(argv[0]);
   std::unique_ptr<QApplication> app;
   if (!listing) app = std::make_unique<vb::Application>(argc, argv);
   if (app) vb::useDefaultFont();

@@ -7,7 +7,7 @@
 #include "platform/forms/Busy.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Runtime.h"
-#include "tests/support/NoThreads.h"
+#include "tests/support/ThreadRefusal.h"
 #include "tests/support/Wait.h"
 
 #include <QCoreApplication>

@@ -4,6 +4,7 @@
 #include "platform/forms/App.h"
 #include "tests/support/ChildEntry.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ThreadRefusal.h"
 #include "tests/support/Wait.h"
 
 #include <QApplication>
@@ -331,10 +332,12 @@ TEST_F(Forms, ASessionEndTakenBeforeTheLoopRunsAsItStarts) {
 }
 
 // The child side of the next test: a companion's UI thread that waits in a
-// read which no one will ever answer (a FIFO with no writer).
+// read which no one will ever answer (a FIFO with no writer); at the user's
+// process limit too, where no thread can be made.
 VELISTROM_CHILD_ENTRY(WaitsInARead) {
   const QByteArray fifo = qgetenv("QUIT_CHILD_FIFO");
   ASSERT_FALSE(fifo.isEmpty());
+  if (qEnvironmentVariableIsSet("QUIT_CHILD_NO_THREADS")) testsupport::refuseThreadsAfter(0);
   vb::installSessionEndHandlers(vb::QuitSignals::EndWhenTheUiThreadWaits);
   QFile pret(QString::fromLocal8Bit(fifo) + ".ready");
   ASSERT_TRUE(pret.open(QIODevice::WriteOnly));
@@ -347,16 +350,23 @@ TEST(QuitSignals, EndACompanionWhoseUiThreadWaitsInARead) {
   QTemporaryDir dir;
   const QString fifo = dir.filePath("never");
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(sig);
+  const struct {
+    int sig;
+    bool threads;
+  } cases[] = {{SIGTERM, true}, {SIGINT, true}, {SIGHUP, true}, {SIGTERM, false}};
+  for (const auto& [sig, threads] : cases) {
+    SCOPED_TRACE(std::to_string(sig) + (threads ? "" : ", no thread to be had"));
     QFile::remove(fifo + ".ready");
     QProcess p;
     QProcessEnvironment env = testsupport::childEnvironment("WaitsInARead");
     env.insert("QUIT_CHILD_FIFO", fifo);
+    if (!threads) env.insert("QUIT_CHILD_NO_THREADS", "1");
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(QCoreApplication::applicationFilePath(), {});
-    ASSERT_TRUE(testsupport::waitFor([&] { return QFile::exists(fifo + ".ready"); }, 30000));
+    (void)testsupport::waitFor([&] { return QFile::exists(fifo + ".ready") || p.state() == QProcess::NotRunning; },
+                               30000);
+    ASSERT_TRUE(QFile::exists(fifo + ".ready")) << "the child did not come to its read";
     ::kill(pid_t(p.processId()), sig);
     QElapsedTimer t;
     t.start();

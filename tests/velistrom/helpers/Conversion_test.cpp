@@ -19,7 +19,7 @@
 #include "platform/forms/MsgBox.h"
 #include "tests/platform/PictureFixtures.h"
 #include "tests/support/Files.h"
-#include "tests/support/NoThreads.h"
+#include "tests/support/ThreadRefusal.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "velistrom/core/GlobTextes.h"

@@ -7,7 +7,7 @@
 #include "platform/forms/Busy.h"
 #include "tests/support/BoxOnScreen.h"
 #include "tests/support/ManyCores.h"
-#include "tests/support/NoThreads.h"
+#include "tests/support/ThreadRefusal.h"
 #include "tests/support/Wait.h"
 #include "tests/support/OneCore.h"
 

@@ -1,8 +1,10 @@
 // The program itself, started as a process from a copy beside test language files.
 #include "tests/common/LangFixture.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ThreadRefusal.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -99,6 +101,48 @@ TEST(StartProgram, NoDisplayGivesOneLineAndStatusOne) {
       EXPECT_EQ(p.exitCode(), 1);
       EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardError()), name + ": " + c.says + "\n");
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// At the user's process limit reached before the start (pthread_create
+// refused from the first instant, preloaded): each program ends within 3 s,
+// with one line saying why and status 1, rather than wait in Qt for threads
+// that never start.
+TEST(StartProgram, NoThreadToBeHadEndsTheStartWithItsReason) {
+  for (const QString name : {"Velistrom", "Postelle", "Spreadwell"}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString program = testenv::binDir() + "/" + name;
+    if (!QFile::exists(program)) {
+      ADD_FAILURE() << "not built";
+      continue;
+    }
+    QTemporaryDir home;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    testsupport::refuseThreadsIn(env, "now");
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, {home.filePath("picture.jpg")});
+    const bool ended = p.waitForFinished(3000);
+    if (!ended) {
+      p.kill();
+      p.waitForFinished();
+    }
+    EXPECT_TRUE(ended) << "still running after " << t.elapsed() << " ms";
+    if (!ended) continue;
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardError()),
+              name + ": no thread can be made (Resource temporarily unavailable): the user's limit of processes may "
+                     "be reached.\n");
   }
 }
 
