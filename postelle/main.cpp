@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
   platform::keepThreadsReady("Postelle");
   // A full disk or a file size limit is a write that fails and says so.
   platform::ignoreFileSizeSignal();
+  // A quit signal during the start is kept and obeyed once the window can be unloaded.
+  vb::catchQuitSignals();
   // One device pixel per twip-pixel, so captures are pixel-exact.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   const QStringList args = argumentsBruts(argc, argv);

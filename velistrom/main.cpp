@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
   platform::keepThreadsReady("Velistrom");
   // A full disk or a file size limit is a write that fails and says so.
   platform::ignoreFileSizeSignal();
+  // A quit signal during the start (the one-copy wait, the first window) is kept and obeyed.
+  vb::catchQuitSignals();
   // One device pixel per twip-pixel, so captures are pixel-exact.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   if (!platform::displayReachable("Velistrom")) return 1;

@@ -1015,12 +1015,8 @@ constexpr long kQuitGraceMs = 1500;
 timer_t g_graceTimer{};
 std::atomic<bool> g_graceCounted{false};
 
-void onSignal(int sig) {
-  const int interrupted = errno;
-  const char c = 1;
-  g_untakenSignal.store(sig);
-  if (g_signalPipe[1] >= 0) (void)!::write(g_signalPipe[1], &c, 1);
-  // The grace runs from the first signal the UI thread has not taken.
+// The grace runs from the first signal the UI thread has not taken.
+void countGrace() {
   itimerspec left{};
   if (g_graceCounted && ::timer_gettime(g_graceTimer, &left) == 0 && left.it_value.tv_sec == 0 &&
       left.it_value.tv_nsec == 0) {
@@ -1029,6 +1025,14 @@ void onSignal(int sig) {
     grace.it_value.tv_nsec = kQuitGraceMs % 1000 * 1000000;
     ::timer_settime(g_graceTimer, 0, &grace, nullptr);
   }
+}
+
+void onSignal(int sig) {
+  const int interrupted = errno;
+  const char c = 1;
+  g_untakenSignal.store(sig);
+  if (g_signalPipe[1] >= 0) (void)!::write(g_signalPipe[1], &c, 1);
+  countGrace();
   errno = interrupted;
 }
 
@@ -1054,6 +1058,7 @@ void watchQuitSignals() {
   at.sigev_notify = SIGEV_SIGNAL;
   at.sigev_signo = expiry;
   if (::timer_create(CLOCK_MONOTONIC, &at, &g_graceTimer) == 0) g_graceCounted = true;
+  if (g_untakenSignal.load()) countGrace();  // caught before the watch began
 }
 
 // Qt and Xlib call exit(1) when the X connection breaks. The forms then still
@@ -1085,20 +1090,8 @@ void useDefaultFont() {
 }
 
 
-void installSessionEndHandlers(QuitSignals quit) {
-  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  if (!app) return;
-  QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) { sessionEnds(false); });
-  static const bool exitHook = std::atexit(onExitUnderTheApplication) == 0;
-  (void)exitHook;
-  if (g_signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
-  auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, app);
-  QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
-    char c;
-    (void)!::read(g_signalPipe[0], &c, 1);
-    g_untakenSignal.store(0);
-    sessionEnds(true);
-  });
+void catchQuitSignals() {
+  if (g_signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) return;
   struct sigaction sa {};
   sa.sa_handler = onSignal;
   sigemptyset(&sa.sa_mask);
@@ -1106,6 +1099,26 @@ void installSessionEndHandlers(QuitSignals quit) {
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);  // Ctrl+C in the starting terminal
+}
+
+void installSessionEndHandlers(QuitSignals quit) {
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) { sessionEnds(false); });
+  static const bool exitHook = std::atexit(onExitUnderTheApplication) == 0;
+  (void)exitHook;
+  static bool taken = false;
+  catchQuitSignals();
+  if (taken || g_signalPipe[0] < 0) return;
+  taken = true;
+  // A signal caught before this waits in the pair: the loop takes it as it starts.
+  auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, app);
+  QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
+    char c;
+    (void)!::read(g_signalPipe[0], &c, 1);
+    g_untakenSignal.store(0);
+    sessionEnds(true);
+  });
   if (quit == QuitSignals::EndWhenTheUiThreadWaits) watchQuitSignals();
 }
 

@@ -407,6 +407,10 @@ void resetFormsForTests();
 void EndSession();
 enum class QuitSignals { WaitForTheUiThread, EndWhenTheUiThreadWaits };
 void installSessionEndHandlers(QuitSignals quit = QuitSignals::WaitForTheUiThread);
+// Before the application exists: a quit signal from then on is kept (no longer
+// the default end) until installSessionEndHandlers takes it; sessionEndComing()
+// tells of it meanwhile.
+void catchQuitSignals();
 // A session end has been asked (platform::sessionEndAsked), or a quit signal has
 // come that the UI thread has not taken yet (it may wait in a download). The
 // start stops at its next step for it. Any thread may ask.

@@ -356,6 +356,21 @@ TEST_F(StartedProgramX11, AnOwnerThatNeverAnswersHoldsTheNextStartAFewSecondsOnl
   EXPECT_TRUE(silent.asked()) << "the start gave way without asking";
 }
 
+// A quit signal while the start waits for that answer, before the program has
+// its application: kept, it ends the start as a session end does (status 0),
+// not by the signal's default end.
+TEST_F(StartedProgramX11, AQuitSignalDuringTheOneCopyWaitEndsTheStartCleanly) {
+  SelectionHolder silent(display);
+  ASSERT_TRUE(silent.take());
+  Started next;
+  account.start(next, display);
+  ASSERT_TRUE(testsupport::waitFor([&] { return silent.asked(); }, kLong)) << "the start asked nothing";
+  ::kill(pid_t(next.processId()), SIGTERM);
+  ASSERT_TRUE(next.waitForFinished(kLong)) << "the start did not end";
+  EXPECT_EQ(next.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
+  EXPECT_EQ(next.exitCode(), 0);
+}
+
 // Another client takes the selection, then ends: the running copy takes it
 // back, so a later start still gives way instead of running beside it.
 TEST_F(StartedProgramX11, AfterAnotherClientTookTheSelectionAndLeftALaterStartStillGivesWay) {
