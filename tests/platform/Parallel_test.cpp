@@ -74,7 +74,7 @@ TEST(RunInOrder, AFinishThatSaysNoEndsTheBatch) {
 // threads: the batch runs on those made, the calling one at least, and gives
 // what it gives on one thread, a finish that says no included.
 TEST(RunInOrder, ThreadsRefusedAtCreationGiveWhatOneThreadGives) {
-  const size_t cores = size_t(std::max(1, QThread::idealThreadCount()));
+  testsupport::ManyCores cores(8);  // the batch asks for a sixth thread on any runner
   for (const size_t stopAt : {size_t(-1), size_t(17)}) {
     // One thread: every prepare, then its finish, in order.
     std::vector<size_t> alone;
@@ -82,10 +82,6 @@ TEST(RunInOrder, ThreadsRefusedAtCreationGiveWhatOneThreadGives) {
     const size_t aloneDone = stopAt < 30 ? stopAt : 30;
     for (const int made : {0, 2, 5}) {
       SCOPED_TRACE("stop at " + std::to_string(stopAt) + ", " + std::to_string(made) + " threads made");
-      if (cores <= size_t(made) + 1) {
-        std::printf("%zu cores: the batch never asks for thread %d\n", cores, made + 1);
-        continue;
-      }
       Trace t;
       size_t done = 0;
       const int refusedBefore = testsupport::threadsRefused();
