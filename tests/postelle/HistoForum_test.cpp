@@ -4,6 +4,7 @@
 #include "common/Langue.h"
 #include "common/Raison.h"
 #include "platform/Clipboard.h"
+#include "tests/support/ChildEntry.h"
 #include "tests/platform/PictureFixtures.h"
 #include "tests/postelle/ForumFixture.h"
 #include "tests/postelle/OpenFault.h"
@@ -354,9 +355,9 @@ TEST_F(Histo, PageAndIdAreReadBackFromTheLastMarks) {
 }
 
 // The child side of the next test: appends or trims as its parent asks.
-TEST(HistoChild, WritesWhatItsParentAsks) {
+VELISTROM_CHILD_ENTRY(WritesWhatItsParentAsks) {
   const QString dossier = qEnvironmentVariable("HISTO_CHILD_FOLDER");
-  if (dossier.isEmpty()) GTEST_SKIP() << "only run by HistoTwoPrograms";
+  ASSERT_FALSE(dossier.isEmpty());
   const QString tache = qEnvironmentVariable("HISTO_CHILD_TASK");
   const int fois = qEnvironmentVariableIntValue("HISTO_CHILD_COUNT");
   // Both programs start their work together, once each has said it is ready.
@@ -378,13 +379,13 @@ TEST(HistoChild, WritesWhatItsParentAsks) {
 // loses nothing the other appends meanwhile.
 TEST_F(Histo, TwoProgramsAtOnceLoseNothing) {
   auto lancer = [&](QProcess& p, const QString& tache, int fois) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = testsupport::childEnvironment("WritesWhatItsParentAsks");
     env.insert("HISTO_CHILD_FOLDER", dossier_);
     env.insert("HISTO_CHILD_TASK", tache);
     env.insert("HISTO_CHILD_COUNT", QString::number(fois));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=HistoChild.*"});
+    p.start(QCoreApplication::applicationFilePath(), {});
   };
   auto partir = [&](const QStringList& taches) {
     QElapsedTimer t;

@@ -3,6 +3,7 @@
 // host's answer is in keeps the upload.
 #include "platform/Hold.h"
 #include "postelle/HistoForum.h"
+#include "tests/support/ChildEntry.h"
 #include "tests/postelle/ForumFixture.h"
 #include "tests/support/Wait.h"
 
@@ -23,16 +24,24 @@ QString entree(int n) {
 
 // The child side of the next test: the window as the program runs it, Upload
 // clicked as soon as it shows, the history and the picture in the parent's folder.
-TEST_F(Forum, QuitSignalChildUploads) {
-  const QString parent = qEnvironmentVariable("POSTELLE_QUIT_DATA");
-  if (parent.isEmpty()) GTEST_SKIP() << "only run by AQuitSignalDuringAnUpload...";
-  qputenv("XDG_DATA_HOME", parent.toLocal8Bit());
-  vb::installSessionEndHandlers(vb::QuitSignals::EndWhenTheUiThreadWaits);
-  FrmForum& f = ouvrir({parent + "/Velistrom/tempocapt/Capt07032026-090504.jpg"});
-  f.options.adresseHote = qEnvironmentVariable("POSTELLE_QUIT_HOST");
-  QTimer::singleShot(0, [&f] { f.CmdUpload_Click(); });
-  EXPECT_EQ(vb::RunProgram(), 0);
-  for (const auto& b : testenv::dialogs().shown()) ADD_FAILURE() << "a box: " << b.text.toStdString();
+VELISTROM_CHILD_ENTRY(UploadsTillAQuitSignal) {
+  struct Enfant : Forum {
+    void TestBody() override {}
+    void envoyer() {
+      SetUp();
+      const QString parent = qEnvironmentVariable("POSTELLE_QUIT_DATA");
+      ASSERT_FALSE(parent.isEmpty());
+      qputenv("XDG_DATA_HOME", parent.toLocal8Bit());
+      vb::installSessionEndHandlers(vb::QuitSignals::EndWhenTheUiThreadWaits);
+      FrmForum& f = ouvrir({parent + "/Velistrom/tempocapt/Capt07032026-090504.jpg"});
+      f.options.adresseHote = qEnvironmentVariable("POSTELLE_QUIT_HOST");
+      QTimer::singleShot(0, [&f] { f.CmdUpload_Click(); });
+      EXPECT_EQ(vb::RunProgram(), 0);
+      for (const auto& b : testenv::dialogs().shown()) ADD_FAILURE() << "a box: " << b.text.toStdString();
+      TearDown();
+    }
+  } enfant;
+  enfant.envoyer();
 }
 
 TEST_F(Forum, AQuitSignalDuringAnUploadGivesItUpAndEndsAsTheUnloadDoes) {
@@ -48,12 +57,12 @@ TEST_F(Forum, AQuitSignalDuringAnUploadGivesItUpAndEndsAsTheUnloadDoes) {
     ecrireHisto(soixante);
     const int avant = host.requests().size();
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = testsupport::childEnvironment("UploadsTillAQuitSignal");
     env.insert("POSTELLE_QUIT_DATA", testenv::dataHome());
     env.insert("POSTELLE_QUIT_HOST", host.address());
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Forum.QuitSignalChildUploads"});
+    p.start(QCoreApplication::applicationFilePath(), {});
     ASSERT_TRUE(testsupport::waitFor([&] { return host.requests().size() > avant; }, 30000)) << "no upload";
     ::kill(pid_t(p.processId()), sig);
     QElapsedTimer t;
