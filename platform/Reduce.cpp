@@ -2,10 +2,7 @@
 
 #include "platform/Parallel.h"
 
-#include <QThread>
-
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -214,7 +211,7 @@ std::vector<QImage> reduceByAveraging(const QImage& source, const std::vector<QS
                          ? source
                          : source.convertToFormat(QImage::Format_RGB32);
   // Bands of destination rows, shared out between this thread and a few of
-  // our own, each taking the next band not yet taken.
+  // our own.
   std::vector<std::function<void()>> bands;
   for (std::size_t k = 0; k < sizes.size(); ++k) {
     const QSize s = sizes[k];
@@ -230,21 +227,8 @@ std::vector<QImage> reduceByAveraging(const QImage& source, const std::vector<QS
         Reduction(src.size(), s, first, end, bits, bpl).run(src);
       });
   }
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i = next++; i < bands.size(); i = next++) bands[i]();
-  };
   // Threads the system refuses leave their bands to this one.
-  const std::size_t helpers =
-      std::min(bands.size(), std::size_t(std::max(1, QThread::idealThreadCount()))) - (bands.empty() ? 0 : 1);
-  std::vector<std::thread> others;
-  for (std::size_t t = 0; t < helpers; ++t) {
-    std::optional<std::thread> made = tryThread(work);
-    if (!made) break;
-    others.push_back(std::move(*made));
-  }
-  work();
-  for (std::thread& t : others) t.join();
+  runInOrder(bands.size(), [&bands](size_t i) { bands[i](); });
   return results;
 }
 
