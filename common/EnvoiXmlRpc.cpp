@@ -109,9 +109,8 @@ ResultatEnvoi EnvoiXmlRpc(const QString& cheminImage, const ParamsEnvoi& params,
   const std::optional<QByteArray> lus =
       platform::readRegularFile(cheminImage, platform::bounds::kUploadPicture, &raison);
   if (!lus) {
-    const QString pourquoi = raison::texteLecture(cheminImage);
     return piegee(selon("l'image ne peut pas être lue : ", "the picture cannot be read: ") +
-                  (pourquoi.isEmpty() ? raison : pourquoi));
+                  raison::texteNonLu(cheminImage, raison));
   }
   const QByteArray& octets = *lus;
 

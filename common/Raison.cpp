@@ -61,4 +61,9 @@ QString texteLecture(const QString& path, qint64 maxBytes) {
   return {};
 }
 
+QString texteNonLu(const QString& path, const QString& lecteur, qint64 maxBytes) {
+  const QString pourquoi = texteLecture(path, maxBytes);
+  return pourquoi.isEmpty() ? lecteur : pourquoi;
+}
+
 }  // namespace raison

@@ -17,5 +17,8 @@ QString texteErreur(int errnum, langue::Langue l);
 // regular file is there to be read: the reader's own finding (its content) is
 // the reason then.
 QString texteLecture(const QString& path, qint64 maxBytes = -1);
+// Why the file at `path` was not read: texteLecture's reason where the place
+// says one, else the reader's own words (`lecteur`).
+QString texteNonLu(const QString& path, const QString& lecteur, qint64 maxBytes = -1);
 
 }  // namespace raison

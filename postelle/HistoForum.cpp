@@ -64,8 +64,7 @@ bool echec(QString* erreur, const platform::WriteResult& w) {
 
 // The reader's reason where the file's place does not say more.
 QString illisible(const QString& dossier, const QString& raison) {
-  const QString pourquoi = raison::texteLecture(cheminHisto(dossier));
-  return pourquoi.isEmpty() ? raison : pourquoi;
+  return raison::texteNonLu(cheminHisto(dossier), raison);
 }
 
 // False when the file's last line has no line end: an entry appended to it

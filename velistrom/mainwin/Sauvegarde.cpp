@@ -83,9 +83,7 @@ QString CopierFichier(const QString& source, const QString& destination, platfor
   errno = 0;
   if (!platform::openRegularFile(in, source, &lecture)) {
     numero = errno ? errno : EIO;
-    // The file's place says why in the language chosen; else the reader's words.
-    const QString pourquoi = raison::texteLecture(source);
-    return source + ": " + (pourquoi.isEmpty() ? lecture : pourquoi);
+    return source + ": " + raison::texteNonLu(source, lecture);
   }
   const auto copie = [&in](QIODevice& out) {
     QByteArray bloc;
